@@ -1,0 +1,30 @@
+# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (the posix thread model, which GoogleTest needs).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${TOOLCHAIN_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# libjpeg-turbo built for this target by tools/setup.sh lives in the project's cache.
+if(DEFINED ENV{PRISMORA_CACHE})
+  set(PRISMORA_DEPS "$ENV{PRISMORA_CACHE}/mingw64-libjpeg-turbo")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(PRISMORA_DEPS "$ENV{XDG_CACHE_HOME}/prismora/mingw64-libjpeg-turbo")
+else()
+  set(PRISMORA_DEPS "$ENV{HOME}/.cache/prismora/mingw64-libjpeg-turbo")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${PRISMORA_DEPS}")
+
+# Windows test programs run under Wine.
+find_program(PRISMORA_WINE NAMES wine wine64)
+if(PRISMORA_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${PRISMORA_WINE}")
+endif()

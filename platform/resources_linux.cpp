@@ -1,0 +1,73 @@
+// Named resources on Linux: a table generated at build time from resources/, which tests
+// can extend or shadow with fixtures of their own.
+#include "platform/resources.h"
+
+#include <cstring>
+
+#include "platform/embedded_resources.h"
+
+namespace platform {
+namespace {
+
+struct Override {
+    const char* name;
+    const unsigned char* data;
+    std::uint32_t length;
+};
+
+constexpr int maxOverrides = 32;
+Override overrides[maxOverrides];
+int overrideCount = 0;
+
+Override* findOverride(const char* name)
+{
+    for (int i = 0; i < overrideCount; ++i)
+        if (std::strcmp(overrides[i].name, name) == 0)
+            return &overrides[i];
+    return nullptr;
+}
+
+}  // namespace
+
+void setResourceModule(void*) {}
+
+void overrideResource(const char* name, const unsigned char* data, std::uint32_t length)
+{
+    Override* entry = findOverride(name);
+    if (!entry) {
+        if (overrideCount == maxOverrides)
+            return;
+        entry = &overrides[overrideCount++];
+        entry->name = name;
+    }
+    entry->data = data;
+    entry->length = length;
+    if (!data) {  // a removed name hides the embedded one too
+        entry->length = 0;
+    }
+}
+
+bool lockNamedResource(const char* name, const unsigned char** data, std::uint32_t* length)
+{
+    if (!name)
+        return false;
+    if (const Override* entry = findOverride(name)) {
+        if (!entry->data || entry->length == 0)
+            return false;
+        *data = entry->data;
+        *length = entry->length;
+        return true;
+    }
+    for (std::size_t i = 0; i < embeddedResourceCount; ++i) {
+        if (std::strcmp(embeddedResources[i].name, name) == 0) {
+            if (embeddedResources[i].length == 0)
+                return false;
+            *data = embeddedResources[i].data;
+            *length = embeddedResources[i].length;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The interface through which the kaleidoscope's content is plugged in.
+//
+// Life cycle, kept by the renderer: an effect is constructed (through createEffect) with
+// the GL context current, then started once; it then receives the per-frame calls
+// (accumulatesFrames, update, drawWedge, the stampings with beginDraw/endDraw) and is
+// destroyed through this interface, with the context still current, after the last frame.
+#pragma once
+
+#include <memory>
+
+class Kaleidoscope;
+
+class Effect {
+  public:
+    explicit Effect(Kaleidoscope& owner);
+    virtual ~Effect();
+
+    Effect(const Effect&) = delete;
+    Effect& operator=(const Effect&) = delete;
+
+    virtual void start();
+    virtual void update();
+    // Runs while display list 1 is recorded: only commands a display list can hold.
+    virtual void drawWedge();
+    virtual void beginDraw();
+    virtual void endDraw();
+    virtual bool clipsToWedge();
+    virtual bool accumulatesFrames();
+    virtual bool drawsReflection();
+    virtual bool wantsAfterglow();
+
+    // The Kaleidoscope that owns this effect; valid for the effect's whole life.
+    Kaleidoscope& kaleidoscope;
+};
+
+// A new effect for the index, owned by the caller, or none (unknown index, no memory).
+// Index 0 is the photo effect.
+std::unique_ptr<Effect> createEffect(int effectIndex, Kaleidoscope& owner);
