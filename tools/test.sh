@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows) and runs
+# every test: native unit and offscreen GL tests, the same under the address and
+# undefined-behaviour sanitizers, the Windows test programs under Wine, and the real
+# prismora.scr end to end under Wine in Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+
+# Warnings are errors in CI; a newcomer's differing compiler only warns.
+werror=OFF
+if [ -n "${CI:-}" ]; then werror=ON; fi
+
+export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Keep llvmpipe from taking every core, so a 2-core machine stays responsive.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+
+echo "== style"
+files=$(git ls-files '*.cpp' '*.h')
+clang-format --dry-run -Werror $files
+if grep -rln 'windows\.h' render effects assets; then
+  echo "the portable core must not include windows.h" >&2
+  exit 1
+fi
+
+jobs=$(nproc)
+build() {
+  cmake --preset "$1" -DPRISMORA_WERROR=$werror >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+echo "== build"
+build windows
+build native
+build asan
+
+echo "== tests: native"
+ctest --preset native -j "$jobs"
+echo "== tests: Windows programs under Wine"
+ctest --preset windows
+echo "== tests: sanitizers"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0} \
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  ctest --preset asan -j "$jobs"
+echo "== all tests passed"
