@@ -10,7 +10,7 @@ cache=${PRISMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/prismora}
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgl-dev libglu1-mesa-dev libosmesa6-dev libegl-dev libgles-dev mesa-utils
-  libjpeg62-turbo-dev libpng-dev googletest libgtest-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev googletest libgtest-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nasm dpkg-dev
   wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
   povray fonts-dejavu-core clang-format valgrind
