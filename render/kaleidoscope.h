@@ -30,14 +30,23 @@ class Kaleidoscope {
     void startClock();
     void tickClock();
 
+    // Records the wedge's clip planes and the effect's drawWedge into display list 1.
     void compileWedgeList(const MirrorWedge& wedge);
+    // Stamps display list 1 around the circle (one unclipped, outlined copy with mirrors
+    // off), bracketed by the effect's beginDraw and endDraw.
     void drawReplicated(const MirrorWedge& wedge);
+    // Draws the kaleidoscope into the lower-left 128 x 128 pixels, copies them into the
+    // glow texture as luminance and clears the frame again.
     void captureGlow(const MirrorWedge& wedge);
+    // Adds layerCount magnified, fading copies of the glow texture over the whole window.
     void drawGlow(int layerCount, float insetStep);
+    // A 640 x 480 orthographic space, y downwards, over the whole viewport (and back).
     void beginOverlayProjection();
     void endOverlayProjection();
 
     MirrorWedge wedges[wedgeCount];
+    // None when the factory could not make the effect; the renderer then runs as with an
+    // effect that overrides nothing.
     std::unique_ptr<Effect> effect;
     int effectIndex = 0;
     int viewportWidth = 0;
@@ -46,6 +55,13 @@ class Kaleidoscope {
     bool mirrorsOn = true;
     bool depthTestOn = true;
     float sceneTime = 0.0f;
+
+  private:
+    // The effect to call: the owned one, or the do-nothing stand-in when there is none.
+    Effect& activeEffect() { return effect ? *effect : standInEffect; }
+    bool afterglowRuns();
+
+    Effect standInEffect{*this};
 };
 
 struct FrameClock {
@@ -60,11 +76,20 @@ extern int forcedClearFrames;
 extern bool glowSupported;
 extern GLuint glowTexture;
 
+constexpr int initialForcedClearFrames = 2;
+constexpr int glowSize = 128;
+
 // Scene time in seconds for a counter difference: whole milliseconds in 64-bit integers,
-// then times the single-precision 0.001.
+// then times the single-precision 0.001. A frequency of 0 (no high-resolution counter)
+// takes the counts as milliseconds.
 float sceneSecondsFromCounts(std::int64_t elapsedCounts, std::int64_t frequency);
 
-// Tests: return the process-wide renderer state to its values at program load.
+// True when the extension text names both extensions the afterglow needs (plain substring
+// search); a null text names none.
+bool glowExtensionsPresent(const char* extensions);
+
+// Tests: return the process-wide renderer state to its values at program load (the effect
+// maker below included).
 void resetRendererState();
 
 // Tests: makes the next Kaleidoscopes build their effect with this function instead of

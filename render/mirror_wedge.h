@@ -1,4 +1,4 @@
-// The mirror wedge geometry and the angle morph between wedges.
+// The mirror wedge geometry, the seven-wedge table and the angle morph between wedges.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,16 @@ constexpr int wedgeCount = 7;
 constexpr float wedgeRadius = 4.0f;
 constexpr float firstEdgeRadians = 4.712385f;
 constexpr float degreesToRadians = 0.01745328f;
+constexpr float morphDuration = 2.0f;
 
 // Fills every field of the wedge from the angle alone (degrees).
 void buildWedge(MirrorWedge& wedge, float angle);
+
+// The wedge table: entry (n - 10) / 2 opens 360/n degrees, for n = 10, 12, ..., 22.
+void buildWedgeTable(MirrorWedge (&wedges)[wedgeCount]);
+
+// One draw of the random generator: the index of a table wedge, 0 to 6.
+int randomWedgeIndex();
 
 // s(d) = d·d·(3 − 2d), in double precision.
 double smoothstep(double d);
@@ -46,3 +53,12 @@ struct AngleMorph {
 // One of each per process.
 extern AngleMorph angleMorph;
 extern MirrorWedge morphWedge;
+
+// Starts, or restarts, the morph towards targetAngle at time now. An idle morph starts from
+// previousAngle; a running one continues from the angle it shows at that moment.
+void startAngleMorph(float previousAngle, float targetAngle, float now);
+
+// The morph step of a frame: while a morph runs, rebuilds morphWedge at the angle for time
+// now and returns it (ending the morph once its duration is reached); otherwise returns
+// current.
+const MirrorWedge& stepAngleMorph(float now, const MirrorWedge& current);

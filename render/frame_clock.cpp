@@ -1,0 +1,33 @@
+// The scene clock: the high-resolution counter turned into whole milliseconds of scene time.
+#include "platform/clock.h"
+#include "render/kaleidoscope.h"
+
+FrameClock frameClock;
+
+float sceneSecondsFromCounts(std::int64_t elapsedCounts, std::int64_t frequency)
+{
+    // Without a high-resolution counter the counts are taken as milliseconds.
+    const std::int64_t perSecond = frequency > 0 ? frequency : 1000;
+    // elapsed * 1000 / perSecond, truncated, split so the product cannot overflow even
+    // after months at a nanosecond or processor-clock frequency: the same whole number.
+    const std::int64_t wholeSeconds = elapsedCounts / perSecond;
+    const std::int64_t remainder = elapsedCounts % perSecond;
+    const std::int64_t milliseconds = wholeSeconds * 1000 + remainder * 1000 / perSecond;
+    return static_cast<float>(static_cast<double>(milliseconds) * double{0.001f});
+}
+
+void Kaleidoscope::startClock()
+{
+    if (frameClock.started)
+        return;
+    frameClock.started = true;
+    frameClock.frequency = platform::counterFrequency();
+    frameClock.startCount = platform::counterNow();
+    sceneTime = 0.0f;
+}
+
+void Kaleidoscope::tickClock()
+{
+    const std::int64_t now = platform::counterNow();
+    sceneTime = sceneSecondsFromCounts(now - frameClock.startCount, frameClock.frequency);
+}

@@ -1,0 +1,135 @@
+// The Kaleidoscope: start-up, the per-frame sequence and the random wedge choice.
+#include "render/kaleidoscope.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/random.h"
+
+int forcedClearFrames = initialForcedClearFrames;
+bool glowSupported = false;
+GLuint glowTexture = 0;
+
+namespace {
+
+EffectMaker effectMaker = nullptr;
+
+void setUpDepth()
+{
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
+
+// The afterglow's capture target: 128 x 128, all bytes zero, linear filters; left bound.
+void createGlowTexture()
+{
+    const std::vector<GLubyte> zeros(static_cast<std::size_t>(glowSize * glowSize * 4), 0);
+    glGenTextures(1, &glowTexture);
+    glBindTexture(GL_TEXTURE_2D, glowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, glowSize, glowSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 zeros.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+}  // namespace
+
+bool glowExtensionsPresent(const char* extensions)
+{
+    if (!extensions)
+        return false;
+    return std::strstr(extensions, "GL_EXT_compiled_vertex_array") != nullptr &&
+           std::strstr(extensions, "GL_ARB_multitexture") != nullptr;
+}
+
+Kaleidoscope::Kaleidoscope(int width, int height)
+{
+    platform::seedRandom(platform::calendarSeconds());
+    viewportWidth = width;
+    viewportHeight = height;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, static_cast<double>(width) / height, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    effectIndex = 0;
+    buildWedgeTable(wedges);
+    pickWedge(false);
+    mirrorsOn = true;
+    depthTestOn = true;
+    startClock();
+
+    effect = effectMaker ? effectMaker(*this) : createEffect(effectIndex, *this);
+    activeEffect().start();
+
+    if (depthTestOn)
+        setUpDepth();
+
+    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    glowSupported = glowExtensionsPresent(reinterpret_cast<const char*>(extensions));
+    if (glowSupported)
+        createGlowTexture();
+}
+
+// The effect goes first, while the context is still current; GL objects end with it.
+Kaleidoscope::~Kaleidoscope() { effect.reset(); }
+
+void Kaleidoscope::pickWedge(bool morph)
+{
+    const MirrorWedge* previous = currentWedge;
+    currentWedge = &wedges[randomWedgeIndex()];
+    if (!morph)
+        return;
+    // previous is set: start-up makes a wedge current before anything can ask for a morph.
+    startAngleMorph(previous->angle, currentWedge->angle, sceneTime);
+}
+
+bool Kaleidoscope::afterglowRuns() { return activeEffect().wantsAfterglow() && glowSupported; }
+
+bool Kaleidoscope::renderFrame(bool mirrors)
+{
+    Effect& fx = activeEffect();
+    // Asked in this order and only as far as needed: an effect may count its questions.
+    const bool presented = !fx.accumulatesFrames() || forcedClearFrames != 0 || afterglowRuns();
+    mirrorsOn = mirrors;
+    if (presented) {
+        glDrawBuffer(GL_BACK);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glDrawBuffer(GL_FRONT);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (forcedClearFrames != 0)
+        --forcedClearFrames;
+
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    tickClock();
+    fx.update();
+
+    const MirrorWedge& wedge = stepAngleMorph(sceneTime, *currentWedge);
+    compileWedgeList(wedge);
+    if (afterglowRuns())
+        captureGlow(wedge);
+    drawReplicated(wedge);
+    if (afterglowRuns())
+        drawGlow(20, 0.02f);
+    glFlush();
+    return presented;
+}
+
+void resetRendererState()
+{
+    frameClock = FrameClock{};
+    forcedClearFrames = initialForcedClearFrames;
+    glowSupported = false;
+    glowTexture = 0;
+    angleMorph = AngleMorph{};
+    morphWedge = MirrorWedge{};
+    effectMaker = nullptr;
+}
+
+void overrideEffectMaker(EffectMaker maker) { effectMaker = maker; }
