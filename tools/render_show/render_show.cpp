@@ -1,0 +1,221 @@
+// render_show: renders the kaleidoscope show offscreen and writes chosen frames as PNG files.
+//
+// The scene clock is scripted, so every frame is at an exact scene time; frames are stepped
+// every 10 ms of scene time between the written ones, so the sprites and the director run as
+// in the saver's own loop. The seed pins the calendar time the renderer seeds from, so the
+// same options give the same pictures.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "render/kaleidoscope.h"
+#include "tests/support/offscreen_gl.h"
+
+namespace {
+
+constexpr std::int64_t countsPerSecond = 1000;  // the scripted counter runs in milliseconds
+constexpr std::int64_t frameStepMs = 10;
+
+struct Options {
+    int width = 1280;
+    int height = 720;
+    std::uint32_t seed = 1;
+    bool mirrors = true;
+    std::vector<std::int64_t> timesMs;  // ascending scene times to write
+    std::string outDir = ".";
+    std::string prefix = "show";
+};
+
+void usage(std::FILE* to)
+{
+    std::fprintf(
+        to, "usage: render_show [--size WxH] [--seed N] [--mirrors on|off]\n"
+            "                   (--times T1,T2,... | --frames N [--step S])\n"
+            "                   [--out DIR] [--prefix NAME]\n"
+            "  --size     picture size in pixels (default 1280x720)\n"
+            "  --seed     calendar seconds the renderer seeds its generator from (default 1)\n"
+            "  --mirrors  on: the full kaleidoscope; off: one outlined wedge (default on)\n"
+            "  --times    scene times in seconds to write, e.g. 0,2.5,10\n"
+            "  --frames   write N frames at 0, S, 2S, ... seconds (step default 1)\n"
+            "  --out      folder for the PNG files (default .); files are\n"
+            "             NAME_<milliseconds>ms.png, or NAME.png for a single --times value\n");
+}
+
+bool parseSeconds(const char* text, std::int64_t& ms)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > 86400.0)
+        return false;
+    ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+    return true;
+}
+
+bool parseTimes(const char* text, std::vector<std::int64_t>& times)
+{
+    const std::string list(text);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string item = list.substr(start, comma - start);
+        std::int64_t ms = 0;
+        if (!parseSeconds(item.c_str(), ms))
+            return false;
+        if (!times.empty() && ms <= times.back())
+            return false;  // ascending: the show only runs forwards
+        times.push_back(ms);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+bool parseSize(const char* text, int& width, int& height)
+{
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || (*end != 'x' && *end != 'X'))
+        return false;
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, Options& options)
+{
+    long frames = 0;
+    std::int64_t stepMs = 1000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "render_show: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (arg == "--size") {
+            ok = parseSize(value, options.width, options.height);
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(value, &end, 10);
+            ok = end != value && *end == '\0' && seed <= 0xffffffffUL;
+            options.seed = static_cast<std::uint32_t>(seed);
+        } else if (arg == "--mirrors") {
+            ok = std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0;
+            options.mirrors = std::strcmp(value, "on") == 0;
+        } else if (arg == "--times") {
+            ok = parseTimes(value, options.timesMs);
+        } else if (arg == "--frames") {
+            char* end = nullptr;
+            frames = std::strtol(value, &end, 10);
+            ok = end != value && *end == '\0' && frames >= 1 && frames <= 100000;
+        } else if (arg == "--step") {
+            ok = parseSeconds(value, stepMs) && stepMs > 0;
+        } else if (arg == "--out") {
+            options.outDir = value;
+        } else if (arg == "--prefix") {
+            options.prefix = value;
+            ok = !options.prefix.empty() && options.prefix.find('/') == std::string::npos;
+        } else {
+            std::fprintf(stderr, "render_show: unknown option %s\n", arg.c_str());
+            return false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "render_show: bad value for %s: %s\n", arg.c_str(), value);
+            return false;
+        }
+    }
+    if (frames > 0) {
+        if (!options.timesMs.empty()) {
+            std::fprintf(stderr, "render_show: give --times or --frames, not both\n");
+            return false;
+        }
+        for (long f = 0; f < frames; ++f)
+            options.timesMs.push_back(f * stepMs);
+    }
+    if (options.timesMs.empty()) {
+        std::fprintf(stderr, "render_show: nothing to write (give --times or --frames)\n");
+        return false;
+    }
+    return true;
+}
+
+bool makeFolder(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    return mkdir(path.c_str(), 0777) == 0;
+}
+
+std::string framePath(const Options& options, std::int64_t ms)
+{
+    if (options.timesMs.size() == 1)
+        return options.outDir + "/" + options.prefix + ".png";
+    char name[64];
+    std::snprintf(name, sizeof name, "_%06lldms.png", static_cast<long long>(ms));
+    return options.outDir + "/" + options.prefix + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseArguments(argc, argv, options)) {
+        usage(stderr);
+        return 2;
+    }
+    if (!makeFolder(options.outDir)) {
+        std::fprintf(stderr, "render_show: cannot use folder %s\n", options.outDir.c_str());
+        return 1;
+    }
+    OffscreenGl gl(options.width, options.height);
+    if (!gl.ok()) {
+        std::fprintf(stderr, "render_show: no offscreen GL context\n");
+        return 1;
+    }
+    platform::pinCalendarSeconds(true, options.seed);
+    platform::scriptCounter(0, countsPerSecond);
+    Kaleidoscope kaleidoscope(options.width, options.height);
+
+    // The saver's first frame comes at scene time 0; later ones follow every 10 ms of scene
+    // time, the last step shortened to land on each written time.
+    std::int64_t nowMs = 0;
+    const auto frameAt = [&](std::int64_t ms) {
+        nowMs = ms;
+        platform::scriptCounter(nowMs, countsPerSecond);
+        kaleidoscope.renderFrame(options.mirrors);
+    };
+    frameAt(0);
+    for (const std::int64_t targetMs : options.timesMs) {
+        while (nowMs < targetMs)
+            frameAt(nowMs + frameStepMs < targetMs ? nowMs + frameStepMs : targetMs);
+        const std::string path = framePath(options, targetMs);
+        if (!gl.writePng(path.c_str())) {
+            std::fprintf(stderr, "render_show: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("%s  scene time %.3f s\n", path.c_str(),
+                    static_cast<double>(kaleidoscope.sceneTime));
+    }
+    return 0;
+}
