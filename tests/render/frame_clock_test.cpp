@@ -15,6 +15,8 @@ struct ClockCase {
     float seconds;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
+
 const ClockCase kClock[] = {
     {"OneSecond", 1000, 1000, 1.0f},
     {"TwoSecondsAt10MHz", 20000000, 10000000, 2.0f},

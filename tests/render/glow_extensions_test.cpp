@@ -10,6 +10,11 @@ struct ExtensionCase {
     bool present;
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* out)
+{
+    *out << '"' << (c.text ? c.text : "(null)") << '"';
+}
+
 const ExtensionCase kExtensions[] = {
     {"GL_ARB_imaging GL_EXT_compiled_vertex_array GL_ARB_multitexture GL_EXT_bgra", true},
     {"GL_ARB_multitexture GL_EXT_compiled_vertex_array", true},

@@ -18,6 +18,8 @@ struct TableRow {
     float edgeEndY;
 };
 
+void PrintTo(const TableRow& row, std::ostream* out) { *out << row.segmentCount << " segments"; }
+
 const TableRow kTable[] = {
     {0, 36.0f, 10, 2.4721351f, 2.3511279f, -3.2360775f},
     {1, 30.0f, 12, 2.0705516f, 1.9999863f, -3.4641094f},
@@ -95,6 +97,7 @@ struct SlotCase {
     float angle;
     int segmentCount;
 };
+void PrintTo(const SlotCase& c, std::ostream* out) { *out << c.angle << " degrees"; }
 const SlotCase kSlots[] = {
     {36.0f, 10},
     {35.9f, 11},
@@ -122,6 +125,7 @@ struct IndexCase {
     int value;
     int index;
 };
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << "value " << c.value; }
 const IndexCase kIndices[] = {
     {0, 0},     {4681, 0},  {4682, 1},  {9362, 1},  {9363, 2},
     {14044, 3}, {28086, 5}, {28087, 6}, {32767, 6},
@@ -236,6 +240,7 @@ struct SlotStep {
     float time;
     int segmentCount;
 };
+void PrintTo(const SlotStep& c, std::ostream* out) { *out << c.time << " s"; }
 const SlotStep kMorphSlots[] = {
     {0.0f, 10}, {0.05f, 11}, {0.5f, 11}, {1.0f, 11}, {1.2f, 12}, {1.6f, 12}, {2.0f, 12},
 };
