@@ -2,6 +2,7 @@
 #include "tests/support/alloc_counter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 

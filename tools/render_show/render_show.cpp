@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <png.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -166,6 +167,23 @@ bool makeFolder(const std::string& path)
     return mkdir(path.c_str(), 0777) == 0;
 }
 
+// The picture as a screen shows it: colour only. The frame buffer's alpha holds what the
+// blending left there and is no part of the picture.
+bool writeOpaquePng(const OffscreenGl& gl, const std::string& path)
+{
+    const std::vector<std::uint8_t> rgba = gl.readTopDown();
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(gl.width());
+    image.height = static_cast<png_uint_32>(gl.height());
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
 std::string framePath(const Options& options, std::int64_t ms)
 {
     if (options.timesMs.size() == 1)
@@ -210,7 +228,7 @@ int main(int argc, char** argv)
         while (nowMs < targetMs)
             frameAt(nowMs + frameStepMs < targetMs ? nowMs + frameStepMs : targetMs);
         const std::string path = framePath(options, targetMs);
-        if (!gl.writePng(path.c_str())) {
+        if (!writeOpaquePng(gl, path)) {
             std::fprintf(stderr, "render_show: cannot write %s\n", path.c_str());
             return 1;
         }
