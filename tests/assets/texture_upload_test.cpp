@@ -16,6 +16,10 @@ namespace {
 constexpr const char* colourName = "TEST_COLOUR";
 constexpr const char* maskName = "TEST_MASK";
 
+// The contexts here are tiny: llvmpipe rasterises on the calling thread unless told otherwise.
+// Set before any context exists, since the driver reads it when it starts.
+const int rasteriserThreads = setenv("LP_NUM_THREADS", "0", 0);
+
 // The bound 2D texture's level 0, read back as RGBA, rows in upload order.
 Bytes boundTexels(int width, int height)
 {
@@ -34,11 +38,7 @@ GLint levelParameter(GLenum name)
 
 class TextureGl : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        setenv("LP_NUM_THREADS", "0", 0);
-        ASSERT_TRUE(gl.ok());
-    }
+    void SetUp() override { ASSERT_TRUE(gl.ok()); }
     void TearDown() override
     {
         platform::overrideResource(colourName, nullptr, 0);
