@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -51,6 +52,9 @@ class PhotoTest : public ::testing::Test {
 
     void SetUp() override
     {
+        // Few rasteriser threads, so a small CI machine stays responsive; read by Mesa
+        // when the process's first context is made. A value already set is kept.
+        setenv("LP_NUM_THREADS", "2", 0);
         resetRendererState();
         platform::pinCalendarSeconds(true, seedSeconds);
         setSceneMilliseconds(0);
