@@ -5,6 +5,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include <jpeglib.h>
@@ -101,6 +102,9 @@ struct SkipCase {
     std::size_t expectedOffset;  // in a 16-byte resource
 };
 
+// Test names and messages show the case by its name.
+void PrintTo(const SkipCase& entry, std::ostream* out) { *out << entry.name; }
+
 const SkipCase kSkipCases[] = {
     {"Zero", 0, 0},
     {"MinusOne", -1, 0},
@@ -177,6 +181,8 @@ struct RecoveryCase {
     Bytes (*make)();
     const char* message;  // part of what the library writes to the error stream
 };
+
+void PrintTo(const RecoveryCase& entry, std::ostream* out) { *out << entry.name; }
 
 Bytes notAJpeg() { return Bytes{'P', 'N', 'G', 0, 1, 2, 3, 4, 5, 6, 7, 8}; }
 Bytes cutBeforeScan()

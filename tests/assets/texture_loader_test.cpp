@@ -2,6 +2,7 @@
 // uploaded, and what the record holds afterwards is what the failure point allows.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "assets/texture_loader.h"
@@ -46,6 +47,9 @@ struct FailureCase {
     bool colourDecoded;   // the colour image sits in the pixel buffer afterwards
     const char* message;  // what the library writes on its way to the recovery point, or ""
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const FailureCase& entry, std::ostream* out) { *out << entry.name; }
 
 const FailureCase kFailureCases[] = {
     {"ColourMissing", none, mask32x16, false, ""},

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "assets/texture_loader.h"
@@ -205,6 +206,9 @@ struct UploadCase {
     GLenum format;
     std::size_t bytesPerPixel;
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const UploadCase& entry, std::ostream* out) { *out << entry.name; }
 
 const UploadCase kUploadCases[] = {
     {"Eight", 8, GL_LUMINANCE, 1},       {"Sixteen", 16, GL_LUMINANCE_ALPHA, 2},
