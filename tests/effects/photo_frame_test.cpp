@@ -72,10 +72,10 @@ class PhotoFrameTest : public PhotoTest {
         kaleidoscope = std::make_unique<Kaleidoscope>(viewWidth, viewHeight);
     }
 
-    // The show's frames every 100 ms up to the given time; the last one read back.
+    // The show's frames every 250 ms up to the given time; the last one read back.
     Picture showAt(std::int64_t ms, bool mirrors)
     {
-        for (std::int64_t t = 0; t <= ms; t += 100) {
+        for (std::int64_t t = 0; t <= ms; t += 250) {
             setSceneMilliseconds(t);
             kaleidoscope->renderFrame(mirrors);
         }
@@ -152,7 +152,8 @@ class PhotoFrameTest : public PhotoTest {
     ResourceBytes mask;
 };
 
-constexpr std::int64_t frameMs = 2000;
+// Five seconds in: every sprite has moved on, some have respawned, the director has stepped.
+constexpr std::int64_t frameMs = 5000;
 
 TEST_F(PhotoFrameTest, TilesAreCutOutOverTheBackdrop)
 {
