@@ -16,16 +16,10 @@
 union {
   object { Bell texture { Tex_Gold } }
   sphere { <0, -0.52, 0.05>, 0.11 texture { Tex_Brass } }
-  torus { 0.08, 0.025 rotate x * 90 translate y * 0.74 texture { Tex_Gold } }
-  // Bow: two loops and two tails.
-  union {
-    torus { 0.12, 0.035 scale <1, 1, 0.6> rotate x * 90 scale <1.2, 0.7, 1> rotate z * 20 translate <-0.14, 0.84, -0.05> }
-    torus { 0.12, 0.035 scale <1, 1, 0.6> rotate x * 90 scale <1.2, 0.7, 1> rotate z * -20 translate <0.14, 0.84, -0.05> }
-    sphere { <0, 0.80, -0.07>, 0.055 }
-    box { <-0.03, -0.32, -0.008>, <0.03, 0, 0.008> rotate z * -28 translate <-0.02, 0.79, -0.07> }
-    box { <-0.03, -0.30, -0.008>, <0.03, 0, 0.008> rotate z * 24 translate <0.02, 0.79, -0.07> }
-    texture { Ribbon }
-  }
+  cylinder { <0, 0.58, 0>, <0, 0.74, 0>, 0.05 texture { Tex_Gold } }
+  // A red ribbon round the crown, and a ring to hang it by.
+  torus { 0.285, 0.03 scale <1, 1.4, 1> translate y * 0.44 texture { Ribbon } }
+  torus { 0.1, 0.026 rotate x * 90 translate y * 0.82 texture { Tex_Gold } }
   rotate <-8, 0, 14>
   scale 0.94
   translate y * -0.05

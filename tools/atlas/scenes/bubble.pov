@@ -20,11 +20,11 @@ sphere {
   0, 0.94
   hollow
   Clear(texture {
-    pigment { rgbf <1, 1, 1, 0.88> }
+    pigment { rgbf <1, 1, 1, 0.93> }
     finish {
-      ambient 0 diffuse 0.3 specular 0.9 roughness 0.001
-      reflection { 0.12, 0.6 fresnel }
-      irid { 0.85 thickness 0.4 turbulence 0.8 }
+      ambient 0 diffuse 0.18 specular 0.9 roughness 0.001
+      reflection { 0.15, 0.9 fresnel }
+      irid { 0.9 thickness 0.5 turbulence 1.0 }
     }
   })
   interior { ior 1.0 }

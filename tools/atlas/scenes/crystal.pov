@@ -7,7 +7,7 @@
       plane { x, R rotate y * (I * 60) }
       plane { <1, 0.62, 0>, vdot(<1, 0.62, 0>, <R, Len, 0>) rotate y * (I * 60) }
     #end
-    plane { -y, 0.3 }
+    plane { -y, 0.02 }
   }
 #end
 

@@ -14,7 +14,7 @@
         color_map { [0.0 srgb <1.0, 0.95, 0.98>] [0.35 srgb <1.0, 0.60, 0.82>] [1.0 srgb Tint] }
         scale Len
       }
-      normal { gradient y 0.2 frequency 9 sine_wave scale Wid }
+      normal { gradient y 0.07 frequency 7 sine_wave scale Wid }
       finish { ambient 0 diffuse 0.85 specular 0.25 roughness 0.04 emission 0.05 }
     }
   }

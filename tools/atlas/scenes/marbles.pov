@@ -20,7 +20,7 @@
       Clear(texture {
         pigment {
           marble
-          turbulence 0.7 octaves 3 lambda 2.0
+          turbulence 0.45 octaves 3 lambda 2.0
           color_map {
             [0.00 srgb Band1]
             [0.22 srgb Band1]

@@ -4,16 +4,13 @@
 #declare Segments = 11;
 #declare Th = 0.16;
 #declare Juice = texture {
+  // Juice vesicles: small teardrop cells, long along the segment.
   pigment {
-    radial frequency 60
-    color_map {
-      [0.0 srgb <1.00, 0.62, 0.10>]
-      [0.5 srgb <1.00, 0.45, 0.02>]
-      [1.0 srgb <1.00, 0.62, 0.10>]
-    }
-    rotate x * 90
+    granite
+    color_map { [0.0 srgb <1.00, 0.66, 0.12>] [0.5 srgb <1.00, 0.50, 0.04>] [1.0 srgb <0.95, 0.40, 0.02>] }
+    scale 0.5
   }
-  normal { bumps 0.35 scale 0.035 }
+  normal { bumps 0.5 scale <0.03, 0.03, 0.03> }
   finish { ambient 0 diffuse 0.75 specular 0.7 roughness 0.006 emission 0.18 }
 };
 
