@@ -261,27 +261,28 @@ TEST_F(PhotoFrameTest, WithoutMirrorsOneCopyIsDrawnBesideTheRedOutline)
     EXPECT_GT(beyond, 1000u);
 }
 
-// Without the atlas (no colour picture at all) the show runs on with untextured quads.
-class MissingAtlasTest : public PhotoTest {
+// Without one of the atlas pictures the show runs on with untextured quads. A missing mask
+// fails the load after the colour picture was decoded: its pixel buffer must not linger.
+class MissingAtlasTest : public PhotoTest, public ::testing::WithParamInterface<const char*> {
   protected:
     MissingAtlasTest() : PhotoTest(320, 240) {}
     void SetUp() override
     {
-        restore = colour.present(atlasColourResource);
-        platform::overrideResource(atlasColourResource, nullptr, 0);
+        restore = missing.present(GetParam());
+        platform::overrideResource(GetParam(), nullptr, 0);
         PhotoTest::SetUp();
     }
     void TearDown() override
     {
         PhotoTest::TearDown();
         if (restore)
-            platform::overrideResource(atlasColourResource, colour.data, colour.length);
+            platform::overrideResource(GetParam(), missing.data, missing.length);
     }
-    ResourceBytes colour;
+    ResourceBytes missing;
     bool restore = false;
 };
 
-TEST_F(MissingAtlasTest, ShowRunsWithPlainQuads)
+TEST_P(MissingAtlasTest, ShowRunsWithPlainQuads)
 {
     PhotoEffect& fx = effect();
     ASSERT_NE(fx.atlasImage, nullptr);
@@ -312,5 +313,8 @@ TEST_F(MissingAtlasTest, ShowRunsWithPlainQuads)
     EXPECT_GT(white, 100u);
     EXPECT_GT(coloured, 1000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, MissingAtlasTest,
+                         ::testing::Values(atlasColourResource, atlasMaskResource));
 
 }  // namespace
