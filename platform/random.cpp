@@ -1,4 +1,5 @@
-// The 15-bit generator: a 32-bit linear congruential sequence, high bits taken.
+// The 15-bit generator: a 32-bit linear congruential sequence, high bits taken, started
+// from a mixed seed.
 #include "platform/random.h"
 
 #include <ctime>
@@ -15,7 +16,18 @@ std::uint32_t pinnedSeconds = 0;
 
 }  // namespace
 
-void seedRandom(std::uint32_t seed) { state = seed; }
+// Seeds one second apart would otherwise start the sequence on nearly the same value (the
+// first value grows by about 3 per second of seed), so a show started minutes later would
+// open with the same choices. The seed is mixed first so each second gives a new start.
+void seedRandom(std::uint32_t seed)
+{
+    seed ^= seed >> 16;
+    seed *= 0x7feb352du;
+    seed ^= seed >> 15;
+    seed *= 0x846ca68bu;
+    seed ^= seed >> 16;
+    state = seed;
+}
 
 int nextRandom()
 {

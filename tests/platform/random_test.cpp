@@ -1,6 +1,8 @@
 // The 15-bit generator: range, repeatability from a seed, and scripting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/random.h"
 
 TEST(Random, SameSeedSameSequenceAlwaysFifteenBits)
@@ -20,10 +22,25 @@ TEST(Random, SameSeedSameSequenceAlwaysFifteenBits)
 TEST(Random, KnownValuesAreIdenticalOnEveryTarget)
 {
     // Pinned so the Windows and Linux builds give the same show for the same seed.
-    platform::seedRandom(1);
-    EXPECT_EQ(platform::nextRandom(), 41);
-    EXPECT_EQ(platform::nextRandom(), 18467);
-    EXPECT_EQ(platform::nextRandom(), 6334);
+    platform::seedRandom(1700000000);
+    EXPECT_EQ(platform::nextRandom(), 6344);
+    EXPECT_EQ(platform::nextRandom(), 24488);
+    EXPECT_EQ(platform::nextRandom(), 29198);
+}
+
+TEST(Random, NeighbouringSecondsStartFarApart)
+{
+    // A show started a second later must not open with nearly the same choices.
+    int close = 0;
+    for (std::uint32_t s = 1700000000; s < 1700000100; ++s) {
+        platform::seedRandom(s);
+        const int a = platform::nextRandom();
+        platform::seedRandom(s + 1);
+        const int b = platform::nextRandom();
+        if (std::abs(a - b) < 64)
+            ++close;
+    }
+    EXPECT_LE(close, 3);
 }
 
 TEST(Random, CoversWholeRange)
