@@ -56,7 +56,10 @@ OffscreenGl::Pixel OffscreenGl::pixel(int x, int y) const
 
 bool OffscreenGl::writePng(const char* path) const
 {
+    // The frame's alpha is whatever blending left behind; a screenshot is opaque.
     std::vector<std::uint8_t> rows = readTopDown();
+    for (std::size_t i = 3; i < rows.size(); i += 4)
+        rows[i] = 255;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(w);

@@ -28,7 +28,7 @@ class OffscreenGl {
     // The whole picture read back with glReadPixels, top row first, RGBA.
     std::vector<std::uint8_t> readTopDown() const;
 
-    // Writes the picture as a PNG file; false on failure.
+    // Writes the picture as an opaque PNG file; false on failure.
     bool writePng(const char* path) const;
 
   private:
