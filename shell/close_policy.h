@@ -1,0 +1,68 @@
+// Which input closes the saver and when the password is asked for: the decisions as plain
+// functions over the settings record, and the message handlers built from them. The window
+// procedure gathers the values, calls these, and carries out what they ask through SaverHost.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/saver_settings.h"
+
+// System commands the full-screen saver refuses (the wParam of WM_SYSCOMMAND, compared exactly).
+constexpr std::uintptr_t screenSaveCommand = 0xF140;  // SC_SCREENSAVE
+constexpr std::uintptr_t closeCommand = 0xF060;       // SC_CLOSE
+
+// The window operations the close policy needs; Win32 messages and calls on Windows.
+class SaverHost {
+  public:
+    virtual ~SaverHost() = default;
+    // Queues WM_CLOSE for the window; the decision is taken when it is dispatched.
+    virtual void postClose(WindowHandle window) = 0;
+    // Sends WM_SETCURSOR to the window now, so the cursor follows the policy at once.
+    virtual void refreshCursor(WindowHandle window) = 0;
+    virtual CursorPoint cursorPosition() = 0;
+    // Milliseconds since the system started, wrapping at 2^32.
+    virtual std::uint32_t tickCount() = 0;
+    // Shows the password prompt where the platform has one; true when the saver may close.
+    virtual bool verifyPassword(WindowHandle window) = 0;
+    virtual void destroyWindow(WindowHandle window) = 0;
+};
+
+enum class CloseDecision {
+    Ignore,       // no input asked for it, or the prompt is already up
+    CloseNow,     // within the password delay
+    AskPassword,  // past the delay: the password decides
+};
+
+// Input counts in Saver mode only, and not while the password prompt is up. This is also
+// when the cursor is hidden.
+bool isActiveSaver(RunMode mode, const SaverSettings& settings);
+
+// Movement beyond the threshold on either axis alone, strictly greater, signed.
+bool movedBeyondThreshold(CursorPoint anchor, CursorPoint now, std::int32_t threshold);
+
+// Closing within the delay needs no password. The elapsed ticks wrap harmlessly; the delay
+// in milliseconds is formed in 64 bits so a huge stored delay cannot wrap into a short one.
+bool withinPasswordDelay(std::uint32_t startTick, std::uint32_t nowTick,
+                         std::uint32_t delaySeconds);
+
+CloseDecision decideClose(const SaverSettings& settings, std::uint32_t nowTick);
+
+bool refusesSystemCommand(RunMode mode, std::uintptr_t command);
+
+// Sets closeRequested and posts (never sends) WM_CLOSE.
+void requestClose(SaverSettings& settings, SaverHost& host);
+// The prompt is up: the arrow cursor shows.
+void beginPasswordCheck(SaverSettings& settings, SaverHost& host);
+// The prompt is gone: the cursor hides, and movement counts from where the cursor is now.
+void endPasswordCheck(SaverSettings& settings, SaverHost& host);
+
+// WM_CREATE: the window, the cursor and the tick count that the policy measures from.
+void onSaverCreated(SaverSettings& settings, SaverHost& host, WindowHandle window);
+// WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCACTIVATE: losing activation (low word 0) closes.
+void onActivation(RunMode mode, SaverSettings& settings, SaverHost& host, std::uint32_t wParamLow);
+// WM_KEYDOWN and the three button-down messages.
+void onKeyOrButton(RunMode mode, SaverSettings& settings, SaverHost& host);
+// WM_MOUSEMOVE: the cursor position comes from the host, not from the message.
+void onMouseMove(RunMode mode, SaverSettings& settings, SaverHost& host);
+// WM_CLOSE in Saver mode: the close decision, carried out.
+void onCloseInSaverMode(SaverSettings& settings, SaverHost& host);

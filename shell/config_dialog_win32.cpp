@@ -1,0 +1,36 @@
+// The configuration dialog (template 104): shows the "Use Mirrors" option and stores it
+// when the dialog is left with OK.
+#include "shell/resource_ids.h"
+#include "shell/shell_win32.h"
+
+void runConfigDialog(HWND parentWindow)
+{
+    DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(PRISMORA_CONFIG_DIALOG), parentWindow,
+                    configDialogProc, 0);
+}
+
+INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        // The stored number goes to the box unchanged: 0 clears it, 1 checks it.
+        CheckDlgButton(dialog, PRISMORA_USE_MIRRORS_CHECKBOX, currentSettings->useMirrors);
+        return TRUE;  // the focus goes to the first tab stop, OK
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            currentSettings->useMirrors =
+                IsDlgButtonChecked(dialog, PRISMORA_USE_MIRRORS_CHECKBOX) == BST_CHECKED ? 1 : 0;
+            saveOwnSettings(*currentSettings);
+            EndDialog(dialog, IDOK);
+            return FALSE;
+        case IDCANCEL:  // Cancel, Escape and the caption's close button
+            EndDialog(dialog, IDCANCEL);
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}

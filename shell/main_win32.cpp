@@ -1,0 +1,62 @@
+// The entry of prismora.scr: reads the run mode from the command line, loads the settings
+// and serves the one mode that Windows asked for. Every run ends with exit code 0.
+#include "platform/resources.h"
+#include "shell/command_line.h"
+#include "shell/shell_win32.h"
+
+HINSTANCE moduleInstance = nullptr;
+RunMode runMode = RunMode::NoMode;
+SaverSettings* currentSettings = nullptr;
+
+namespace {
+
+WindowHandle foregroundWindow() { return GetForegroundWindow(); }
+
+// PwdChangePasswordA: provider name, owner window, two reserved values.
+using PwdChangePasswordFunction = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
+
+}  // namespace
+
+void changePassword(HWND parentWindow)
+{
+    HMODULE library = loadSystemLibrary("MPR.DLL");
+    if (!library)
+        return;
+    auto change = libraryFunction<PwdChangePasswordFunction>(library, "PwdChangePasswordA");
+    if (change)
+        change("SCRSAVE", parentWindow, 0, 0);
+    FreeLibrary(library);
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
+{
+    moduleInstance = hInstance;
+    platform::setResourceModule(hInstance);
+
+    ParsedCommandLine parsed = parseCommandLine(GetCommandLineA(), foregroundWindow);
+    runMode = parsed.mode;
+    HWND parentWindow = static_cast<HWND>(parsed.parentWindow);
+
+    SaverSettings settings;
+    currentSettings = &settings;
+    loadSystemSettings(settings);
+    loadOwnSettings(settings);
+
+    switch (runMode) {
+    case RunMode::ChangePassword:
+        changePassword(parentWindow);
+        break;
+    case RunMode::Configure:
+        runConfigDialog(parentWindow);
+        break;
+    case RunMode::Saver:
+    case RunMode::Preview:
+        runSaver(parentWindow, nCmdShow);
+        break;
+    case RunMode::NoMode:
+        break;
+    }
+
+    currentSettings = nullptr;
+    return 0;
+}

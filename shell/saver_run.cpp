@@ -1,0 +1,101 @@
+// The saver run in order: class, window, running flag, device context, pixel format, GL
+// context, renderer, show, frame loop, teardown.
+#include "shell/saver_run.h"
+
+const char* const registerClassFailedText =
+    "RegisterClass() failed:  Cannot register window class.";
+const char* const choosePixelFormatFailedText =
+    "ChoosePixelFormat() failed:  Cannot find a suitable pixel format.";
+const char* const setPixelFormatFailedText =
+    "SetPixelFormat() failed:  Cannot set format specified.";
+const char* const createContextFailedText =
+    "wglCreateContext() failed:  Cannot create an OpenGL rendering context.";
+const char* const makeCurrentFailedText =
+    "wglMakeCurrent() failed:  Cannot activate the OpenGL rendering context.";
+
+namespace {
+
+// What set-up has acquired so far, released in reverse when set-up fails.
+struct Acquired {
+    bool runningFlag = false;
+    bool deviceContext = false;
+    bool renderingContext = false;
+};
+
+// A set-up step failed after the window exists. The window goes first, so that the message
+// box is not ended by the saver's own close policy (its activation loss would otherwise
+// close the window, and the quit message that follows ends every modal loop).
+void abandonSetUp(const char* text, const Acquired& acquired, SaverRunHost& host)
+{
+    if (acquired.renderingContext)
+        host.deleteRenderingContext();
+    if (acquired.deviceContext)
+        host.releaseDeviceContext();
+    host.destroyWindow();
+    host.showError(text);
+    if (acquired.runningFlag)
+        host.setScreenSaverRunning(false);
+}
+
+void tearDown(RunMode mode, SaverRunHost& host)
+{
+    host.destroyRenderer();
+    host.makeNoContextCurrent();
+    host.releaseDeviceContext();
+    host.deleteRenderingContext();
+    if (mode == RunMode::Saver)
+        host.setScreenSaverRunning(false);
+}
+
+}  // namespace
+
+void runFrameLoop(const SaverSettings& settings, SaverRunHost& host)
+{
+    for (;;) {
+        PumpResult pumped = host.pumpMessage();
+        if (pumped == PumpResult::Quit)
+            return;
+        if (pumped == PumpResult::Dispatched)
+            continue;
+        bool mirrors = settings.useMirrors != 0;
+        if (host.renderFrame(mirrors))
+            host.swapBuffers();
+        host.sleepMilliseconds(10);
+    }
+}
+
+void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost& host)
+{
+    if (!host.registerWindowClass()) {
+        host.showError(registerClassFailedText);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    if (!host.windowSize(mode, width, height))
+        return;  // a preview parent that is no window: nothing to draw into
+    if (!host.createWindow(mode, width, height))
+        return;
+
+    Acquired acquired;
+    if (mode == RunMode::Saver) {
+        host.setScreenSaverRunning(true);
+        acquired.runningFlag = true;
+    }
+    host.fetchDeviceContext();
+    acquired.deviceContext = true;
+    if (!host.choosePixelFormat())
+        return abandonSetUp(choosePixelFormatFailedText, acquired, host);
+    if (!host.setPixelFormat())
+        return abandonSetUp(setPixelFormatFailedText, acquired, host);
+    if (!host.createRenderingContext())
+        return abandonSetUp(createContextFailedText, acquired, host);
+    acquired.renderingContext = true;
+    if (!host.makeContextCurrent())
+        return abandonSetUp(makeCurrentFailedText, acquired, host);
+
+    host.createRenderer(width, height);
+    host.showWindow();
+    runFrameLoop(settings, host);
+    tearDown(mode, host);
+}

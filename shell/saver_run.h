@@ -1,0 +1,59 @@
+// The saver run: set-up of the window, its GL context and the renderer, the frame loop, and
+// teardown in reverse order. The sequence is portable; SaverRunHost does each platform step
+// (Win32 and WGL calls on Windows).
+#pragma once
+
+#include "shell/saver_settings.h"
+
+// The failure messages, shown with no owner, caption "Error" and an OK button.
+extern const char* const registerClassFailedText;
+extern const char* const choosePixelFormatFailedText;
+extern const char* const setPixelFormatFailedText;
+extern const char* const createContextFailedText;
+extern const char* const makeCurrentFailedText;
+
+enum class PumpResult {
+    Empty,       // no message was waiting
+    Dispatched,  // one message was handled
+    Quit,        // WM_QUIT: the window is gone
+};
+
+class SaverRunHost {
+  public:
+    virtual ~SaverRunHost() = default;
+
+    virtual bool registerWindowClass() = 0;
+    // The size of the window for the mode: the preview parent's window rectangle, or the
+    // primary screen. False when the preview parent has no rectangle (not a window).
+    virtual bool windowSize(RunMode mode, int& width, int& height) = 0;
+    virtual bool createWindow(RunMode mode, int width, int height) = 0;
+    // Destroys the window when set-up fails, leaving no quit message behind.
+    virtual void destroyWindow() = 0;
+    virtual void setScreenSaverRunning(bool running) = 0;
+    virtual void fetchDeviceContext() = 0;
+    virtual void releaseDeviceContext() = 0;
+    virtual bool choosePixelFormat() = 0;
+    virtual bool setPixelFormat() = 0;
+    virtual bool createRenderingContext() = 0;
+    virtual bool makeContextCurrent() = 0;
+    virtual void makeNoContextCurrent() = 0;
+    virtual void deleteRenderingContext() = 0;
+    virtual void createRenderer(int width, int height) = 0;
+    virtual void destroyRenderer() = 0;
+    virtual void showWindow() = 0;
+    virtual void showError(const char* text) = 0;
+
+    // One turn of the message loop: takes at most one message and handles it.
+    virtual PumpResult pumpMessage() = 0;
+    // True when the frame is to be presented.
+    virtual bool renderFrame(bool mirrors) = 0;
+    virtual void swapBuffers() = 0;
+    virtual void sleepMilliseconds(unsigned milliseconds) = 0;
+};
+
+// Runs the saver in Saver or Preview mode until its window has gone or set-up has failed.
+void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost& host);
+
+// The frame loop: every waiting message is handled before the next frame; each frame is
+// presented only when the renderer says so, and followed by a 10 ms sleep.
+void runFrameLoop(const SaverSettings& settings, SaverRunHost& host);

@@ -1,0 +1,150 @@
+// The saver window on Windows: its class, the full-screen or preview window, the pixel
+// format and WGL context, the renderer and the frame loop (the sequence is in saver_run).
+#include "render/kaleidoscope.h"
+#include "shell/saver_run.h"
+#include "shell/shell_win32.h"
+
+std::unique_ptr<Kaleidoscope> currentKaleidoscope;
+
+namespace {
+
+constexpr const char* windowClassName = "OpenGL";
+constexpr const char* windowTitle = "SaverWindow";
+
+PIXELFORMATDESCRIPTOR pixelFormatRequest()
+{
+    PIXELFORMATDESCRIPTOR request{};
+    request.nSize = sizeof(request);
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = 32;
+    request.iLayerType = PFD_MAIN_PLANE;
+    return request;
+}
+
+class Win32SaverRunHost final : public SaverRunHost {
+  public:
+    Win32SaverRunHost(HWND parent, int show) : parentWindow(parent), nCmdShow(show) {}
+
+    bool registerWindowClass() override
+    {
+        WNDCLASSA windowClass{};
+        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = saverWindowProc;
+        windowClass.hInstance = moduleInstance;
+        windowClass.lpszClassName = windowClassName;
+        return RegisterClassA(&windowClass) != 0;
+    }
+
+    bool windowSize(RunMode mode, int& width, int& height) override
+    {
+        if (mode == RunMode::Preview) {
+            RECT rect{};
+            if (!parentWindow || !GetWindowRect(parentWindow, &rect))
+                return false;
+            width = rect.right - rect.left;
+            height = rect.bottom - rect.top;
+        } else {
+            width = GetSystemMetrics(SM_CXSCREEN);
+            height = GetSystemMetrics(SM_CYSCREEN);
+        }
+        return true;
+    }
+
+    bool createWindow(RunMode mode, int width, int height) override
+    {
+        bool preview = mode == RunMode::Preview;
+        DWORD style = preview ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
+        window =
+            CreateWindowExA(0, windowClassName, windowTitle, style, 0, 0, width, height,
+                            preview ? parentWindow : nullptr, nullptr, moduleInstance, nullptr);
+        return window != nullptr;
+    }
+
+    void destroyWindow() override
+    {
+        DestroyWindow(window);
+        // The window's WM_DESTROY posted a quit message; it must not end the message box
+        // that follows.
+        MSG quit;
+        PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+
+    void setScreenSaverRunning(bool running) override
+    {
+        BOOL previous = FALSE;
+        SystemParametersInfoA(SPI_SCREENSAVERRUNNING, running ? TRUE : FALSE, &previous, 0);
+    }
+
+    void fetchDeviceContext() override { deviceContext = GetDC(window); }
+    void releaseDeviceContext() override { ReleaseDC(window, deviceContext); }
+
+    bool choosePixelFormat() override
+    {
+        PIXELFORMATDESCRIPTOR request = pixelFormatRequest();
+        pixelFormat = ChoosePixelFormat(deviceContext, &request);
+        return pixelFormat != 0;
+    }
+
+    bool setPixelFormat() override
+    {
+        PIXELFORMATDESCRIPTOR request = pixelFormatRequest();
+        return SetPixelFormat(deviceContext, pixelFormat, &request) != FALSE;
+    }
+
+    bool createRenderingContext() override
+    {
+        renderingContext = wglCreateContext(deviceContext);
+        return renderingContext != nullptr;
+    }
+
+    bool makeContextCurrent() override
+    {
+        return wglMakeCurrent(deviceContext, renderingContext) != FALSE;
+    }
+
+    void makeNoContextCurrent() override { wglMakeCurrent(nullptr, nullptr); }
+    void deleteRenderingContext() override { wglDeleteContext(renderingContext); }
+
+    void createRenderer(int width, int height) override
+    {
+        currentKaleidoscope = std::make_unique<Kaleidoscope>(width, height);
+    }
+
+    void destroyRenderer() override { currentKaleidoscope.reset(); }
+    void showWindow() override { ShowWindow(window, nCmdShow); }
+    void showError(const char* text) override { MessageBoxA(nullptr, text, "Error", MB_OK); }
+
+    PumpResult pumpMessage() override
+    {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            return PumpResult::Empty;
+        if (message.message == WM_QUIT)
+            return PumpResult::Quit;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        return PumpResult::Dispatched;
+    }
+
+    bool renderFrame(bool mirrors) override { return currentKaleidoscope->renderFrame(mirrors); }
+    void swapBuffers() override { SwapBuffers(deviceContext); }
+    void sleepMilliseconds(unsigned milliseconds) override { Sleep(milliseconds); }
+
+  private:
+    HWND parentWindow;
+    int nCmdShow;
+    HWND window = nullptr;
+    HDC deviceContext = nullptr;
+    int pixelFormat = 0;
+    HGLRC renderingContext = nullptr;
+};
+
+}  // namespace
+
+void runSaver(HWND parentWindow, int nCmdShow)
+{
+    Win32SaverRunHost host(parentWindow, nCmdShow);
+    runSaverSequence(runMode, *currentSettings, host);
+}

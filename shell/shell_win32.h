@@ -1,0 +1,46 @@
+// The saver shell on Windows: the process-wide state of a run and the Win32 operations of
+// the run modes, the saver window and the settings store.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "shell/saver_settings.h"
+
+class Kaleidoscope;
+
+// Process-wide state, one of each, set during start-up.
+extern HINSTANCE moduleInstance;
+extern RunMode runMode;
+extern SaverSettings* currentSettings;                     // the entry's record, for the whole run
+extern std::unique_ptr<Kaleidoscope> currentKaleidoscope;  // the running saver's renderer
+
+// Run modes.
+void changePassword(HWND parentWindow);
+void runSaver(HWND parentWindow, int nCmdShow);
+void runConfigDialog(HWND parentWindow);
+
+// The saver window's procedure: input, cursor and close policy.
+LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// True when the saver may close: no prompt on Windows NT, else the system's password prompt.
+bool verifyPassword(HWND window);
+
+// The settings store in the current user's registry.
+void loadSystemSettings(SaverSettings& settings);
+void loadOwnSettings(SaverSettings& settings);
+void saveOwnSettings(const SaverSettings& settings);
+
+INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Loads a library of the operating system from the system directory only, never from the
+// program's folder or the current directory. Null when it cannot be loaded.
+HMODULE loadSystemLibrary(const char* fileName);
+
+// Looks up a function of a loaded library as the given function-pointer type.
+template <typename Function> Function libraryFunction(HMODULE library, const char* name)
+{
+    FARPROC found = GetProcAddress(library, name);
+    // Through the generic function-pointer type, which converts to any other.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}

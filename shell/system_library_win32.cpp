@@ -1,0 +1,17 @@
+// Loading optional system libraries by their full path in the system directory.
+#include <string>
+
+#include "shell/shell_win32.h"
+
+HMODULE loadSystemLibrary(const char* fileName)
+{
+    char directory[MAX_PATH];
+    UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    std::string path(directory, length);
+    path += '\\';
+    path += fileName;
+    // The library's own dependencies are then looked for beside it, in the system directory.
+    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}

@@ -1,0 +1,103 @@
+// The saver window's procedure: translates messages into the close policy's handlers and
+// carries out what they ask; and the password check of Windows 9x.
+#include "shell/close_policy.h"
+#include "shell/shell_win32.h"
+
+namespace {
+
+HWND toWindow(WindowHandle window) { return static_cast<HWND>(window); }
+
+class Win32SaverHost final : public SaverHost {
+  public:
+    void postClose(WindowHandle window) override { PostMessageA(toWindow(window), WM_CLOSE, 0, 0); }
+    void refreshCursor(WindowHandle window) override
+    {
+        SendMessageA(toWindow(window), WM_SETCURSOR, 0, 0);
+    }
+    CursorPoint cursorPosition() override
+    {
+        POINT point{};
+        GetCursorPos(&point);
+        CursorPoint position;
+        position.x = point.x;
+        position.y = point.y;
+        return position;
+    }
+    std::uint32_t tickCount() override { return GetTickCount(); }
+    bool verifyPassword(WindowHandle window) override { return ::verifyPassword(toWindow(window)); }
+    void destroyWindow(WindowHandle window) override { DestroyWindow(toWindow(window)); }
+};
+
+Win32SaverHost saverHost;
+
+// VerifyScreenSavePwd: the owner window; non-zero when the saver may close.
+using VerifyScreenSavePwdFunction = BOOL(WINAPI*)(HWND);
+
+}  // namespace
+
+bool verifyPassword(HWND window)
+{
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    GetVersionExA(&version);
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT)
+        return true;
+
+    HMODULE library = loadSystemLibrary("PASSWORD.CPL");
+    if (!library)
+        return true;
+    auto verify = libraryFunction<VerifyScreenSavePwdFunction>(library, "VerifyScreenSavePwd");
+    if (!verify) {
+        FreeLibrary(library);
+        return true;
+    }
+    BOOL accepted = verify(window);
+    FreeLibrary(library);
+    return accepted != FALSE;
+}
+
+LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!currentSettings)
+        return DefWindowProcA(window, message, wParam, lParam);
+    SaverSettings& settings = *currentSettings;
+
+    switch (message) {
+    case WM_CREATE:
+        onSaverCreated(settings, saverHost, window);
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        break;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+        onActivation(runMode, settings, saverHost, LOWORD(wParam));
+        break;
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        onKeyOrButton(runMode, settings, saverHost);
+        break;
+    case WM_MOUSEMOVE:
+        onMouseMove(runMode, settings, saverHost);
+        break;
+    case WM_SYSCOMMAND:
+        if (refusesSystemCommand(runMode, wParam))
+            return 0;
+        break;
+    case WM_SETCURSOR:
+        SetCursor(isActiveSaver(runMode, settings) ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
+        break;
+    case WM_CLOSE:
+        if (runMode == RunMode::Saver) {
+            onCloseInSaverMode(settings, saverHost);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

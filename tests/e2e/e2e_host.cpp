@@ -1,0 +1,276 @@
+// A small Windows program that the end-to-end tests drive over its standard input: it
+// creates the window a preview draws into (or a dialog owner), starts prismora.scr, sends
+// it messages as another program would, and reports what it sees, one reply per command.
+//
+// Commands (one per line; every reply ends with a line "ok" or "error <why>"):
+//   window X Y W H      create a visible popup window; prints "hwnd N"
+//   foreground          make that window the foreground window; prints "foreground N"
+//   child               the saver's window inside ours: "child N X Y W H" (relative), or "child
+//   none" close-child         post WM_CLOSE to that child send-close          send WM_CLOSE to the
+//   "OpenGL" window; prints "window alive|gone" destroy             destroy our window dialog
+//   describe the "Config dialog" window: owner, check box, controls dialog-close        the
+//   dialog's caption close button (WM_SYSCOMMAND SC_CLOSE) message             the text of the
+//   "Error" message box: "message TEXT" running             the system's screen-saver-running flag:
+//   "running 0|1" cursor              prints "cursor X Y" quit
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND ownWindow = nullptr;
+HWND dialogWindow = nullptr;
+
+HANDLE lineReady = nullptr;
+HANDLE lineTaken = nullptr;
+char line[4096];
+bool inputEnded = false;
+
+void reply(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+DWORD WINAPI readLines(void*)
+{
+    for (;;) {
+        if (!std::fgets(line, sizeof(line), stdin))
+            inputEnded = true;
+        SetEvent(lineReady);
+        if (inputEnded)
+            return 0;
+        WaitForSingleObject(lineTaken, INFINITE);
+    }
+}
+
+LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND) {
+        // A known colour under the preview: dark grey.
+        RECT rect;
+        GetClientRect(window, &rect);
+        HBRUSH brush = CreateSolidBrush(RGB(40, 40, 40));
+        FillRect(reinterpret_cast<HDC>(wParam), &rect, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void createWindow(int x, int y, int width, int height)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = hostWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PrismoraTestHost";
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&windowClass);
+    ownWindow = CreateWindowExA(0, "PrismoraTestHost", "Preview host", WS_POPUP | WS_VISIBLE, x, y,
+                                width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!ownWindow)
+        return reply("error CreateWindowExA %lu", GetLastError());
+    UpdateWindow(ownWindow);
+    reply("hwnd %lld", static_cast<long long>(reinterpret_cast<INT_PTR>(ownWindow)));
+    reply("ok");
+}
+
+HWND saverChild()
+{
+    return ownWindow ? FindWindowExA(ownWindow, nullptr, "OpenGL", nullptr) : nullptr;
+}
+
+void describeChild()
+{
+    HWND child = saverChild();
+    if (!child) {
+        reply("child none");
+        return reply("ok");
+    }
+    RECT rect;
+    GetWindowRect(child, &rect);
+    POINT origin{rect.left, rect.top};
+    ScreenToClient(ownWindow, &origin);
+    char title[64] = "";
+    GetWindowTextA(child, title, sizeof(title));
+    reply("child %lld %ld %ld %ld %ld %s", static_cast<long long>(reinterpret_cast<INT_PTR>(child)),
+          origin.x, origin.y, rect.right - rect.left, rect.bottom - rect.top, title);
+    reply("ok");
+}
+
+void sendClose()
+{
+    HWND saver = FindWindowA("OpenGL", nullptr);
+    if (!saver)
+        return reply("error no OpenGL window");
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(saver, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result))
+        return reply("error SendMessageTimeoutA %lu", GetLastError());
+    reply("window %s", IsWindow(saver) ? "alive" : "gone");
+    reply("ok");
+}
+
+// The dialog's font as the dialog manager makes it from the template: "MS Sans Serif", 8
+// points. (A font handle of another process cannot be used here, so it is made anew.)
+HFONT dialogFont()
+{
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
+void describeControl(HWND control, HFONT font)
+{
+    char className[64] = "";
+    char text[256] = "";
+    GetClassNameA(control, className, sizeof(className));
+    GetWindowTextA(control, text, sizeof(text));
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialogWindow, reinterpret_cast<POINT*>(&rect), 2);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    reply("control id=%d class=%s style=0x%08lx x=%ld y=%ld w=%ld h=%ld textw=%ld text=%s",
+          GetDlgCtrlID(control), className,
+          static_cast<unsigned long>(GetWindowLongA(control, GWL_STYLE)), rect.left, rect.top,
+          rect.right - rect.left, rect.bottom - rect.top, extent.cx, text);
+}
+
+void describeDialog()
+{
+    dialogWindow = FindWindowA("#32770", "Config dialog");
+    if (!dialogWindow)
+        return reply("error no dialog");
+    HWND owner = GetWindow(dialogWindow, GW_OWNER);
+    reply("owner %lld", static_cast<long long>(reinterpret_cast<INT_PTR>(owner)));
+    reply("style 0x%08lx", static_cast<unsigned long>(GetWindowLongA(dialogWindow, GWL_STYLE)));
+    reply("checked %u", IsDlgButtonChecked(dialogWindow, 1001));
+    RECT client;
+    GetClientRect(dialogWindow, &client);
+    reply("client %ld %ld", client.right, client.bottom);
+    // The focus belongs to the dialog's own thread.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialogWindow, nullptr), &thread);
+    reply("focus %d", thread.hwndFocus ? GetDlgCtrlID(thread.hwndFocus) : 0);
+    // Children in z-order, which for a dialog is the template order.
+    HFONT font = dialogFont();
+    for (HWND control = GetWindow(dialogWindow, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT))
+        describeControl(control, font);
+    DeleteObject(font);
+    reply("ok");
+}
+
+void describeMessageBox()
+{
+    HWND box = FindWindowA("#32770", "Error");
+    if (!box)
+        return reply("error no message box");
+    // The message text is the box's static control with id 0xFFFF.
+    char text[512] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+    reply("message %s", text);
+    reply("ok");
+}
+
+void handle(char* command)
+{
+    command[std::strcspn(command, "\r\n")] = '\0';
+    char* argument = std::strchr(command, ' ');
+    if (argument)
+        *argument++ = '\0';
+    else
+        argument = command + std::strlen(command);
+
+    if (!std::strcmp(command, "window")) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(argument, "%d %d %d %d", &x, &y, &w, &h) != 4)
+            return reply("error window X Y W H");
+        createWindow(x, y, w, h);
+    } else if (!std::strcmp(command, "foreground")) {
+        SetForegroundWindow(ownWindow);
+        reply("foreground %lld",
+              static_cast<long long>(reinterpret_cast<INT_PTR>(GetForegroundWindow())));
+        reply("ok");
+    } else if (!std::strcmp(command, "child")) {
+        describeChild();
+    } else if (!std::strcmp(command, "close-child")) {
+        HWND child = saverChild();
+        if (!child)
+            return reply("error no child");
+        PostMessageA(child, WM_CLOSE, 0, 0);
+        reply("ok");
+    } else if (!std::strcmp(command, "send-close")) {
+        sendClose();
+    } else if (!std::strcmp(command, "destroy")) {
+        DestroyWindow(ownWindow);
+        ownWindow = nullptr;
+        reply("ok");
+    } else if (!std::strcmp(command, "dialog")) {
+        describeDialog();
+    } else if (!std::strcmp(command, "dialog-close")) {
+        HWND dialog = FindWindowA("#32770", "Config dialog");
+        if (!dialog)
+            return reply("error no dialog");
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        reply("ok");
+    } else if (!std::strcmp(command, "message")) {
+        describeMessageBox();
+    } else if (!std::strcmp(command, "running")) {
+        BOOL running = FALSE;
+        SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+        reply("running %d", running ? 1 : 0);
+        reply("ok");
+    } else if (!std::strcmp(command, "cursor")) {
+        POINT point{};
+        GetCursorPos(&point);
+        reply("cursor %ld %ld", point.x, point.y);
+        reply("ok");
+    } else {
+        reply("error unknown command %s", command);
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    lineReady = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    lineTaken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE reader = CreateThread(nullptr, 0, readLines, nullptr, 0, nullptr);
+    for (;;) {
+        DWORD woke = MsgWaitForMultipleObjects(1, &lineReady, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+            if (inputEnded || !std::strncmp(line, "quit", 4))
+                break;
+            handle(line);
+            SetEvent(lineTaken);
+            continue;
+        }
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    if (ownWindow)
+        DestroyWindow(ownWindow);
+    CloseHandle(reader);
+    return 0;
+}
