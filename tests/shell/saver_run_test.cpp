@@ -1,0 +1,217 @@
+// The saver run's order: set-up, frame loop and teardown, and what each set-up failure
+// shows and releases, against a scripted platform.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/saver_run.h"
+
+namespace {
+
+// Fails at the named step, answers the message loop from a script, and records every call.
+class ScriptedRunHost : public SaverRunHost {
+  public:
+    bool registerWindowClass() override { return step("register"); }
+    bool windowSize(RunMode mode, int& width, int& height) override
+    {
+        width = mode == RunMode::Preview ? 152 : 1280;
+        height = mode == RunMode::Preview ? 112 : 720;
+        return step("size");
+    }
+    bool createWindow(RunMode, int width, int height) override
+    {
+        return step("window " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void destroyWindow() override { calls.push_back("destroy window"); }
+    void setScreenSaverRunning(bool running) override
+    {
+        calls.push_back(running ? "flag on" : "flag off");
+    }
+    void fetchDeviceContext() override { calls.push_back("get dc"); }
+    void releaseDeviceContext() override { calls.push_back("release dc"); }
+    bool choosePixelFormat() override { return step("choose format"); }
+    bool setPixelFormat() override { return step("set format"); }
+    bool createRenderingContext() override { return step("create context"); }
+    bool makeContextCurrent() override { return step("make current"); }
+    void makeNoContextCurrent() override { calls.push_back("no context current"); }
+    void deleteRenderingContext() override { calls.push_back("delete context"); }
+    void createRenderer(int width, int height) override
+    {
+        calls.push_back("renderer " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void destroyRenderer() override { calls.push_back("destroy renderer"); }
+    void showWindow() override { calls.push_back("show"); }
+    void showError(const char* text) override { calls.push_back(std::string("error: ") + text); }
+
+    PumpResult pumpMessage() override
+    {
+        if (pumped >= pumps.size())
+            return PumpResult::Quit;
+        PumpResult result = pumps[pumped++];
+        if (result == PumpResult::Dispatched) {
+            calls.push_back("message");
+            if (settings)
+                settings->useMirrors = nextMirrors;  // as the option may change meanwhile
+        }
+        return result;
+    }
+    bool renderFrame(bool mirrors) override
+    {
+        calls.push_back(std::string("frame ") + (mirrors ? "mirrors" : "plain"));
+        return presents.empty() ? true : presents[frames++ % presents.size()];
+    }
+    void swapBuffers() override { calls.push_back("swap"); }
+    void sleepMilliseconds(unsigned milliseconds) override
+    {
+        calls.push_back("sleep " + std::to_string(milliseconds));
+    }
+
+    bool step(const std::string& name)
+    {
+        calls.push_back(name);
+        return name.rfind(failAt, 0) != 0 || failAt.empty();
+    }
+
+    std::string failAt;
+    std::vector<PumpResult> pumps;
+    std::size_t pumped = 0;
+    std::vector<bool> presents;
+    std::size_t frames = 0;
+    SaverSettings* settings = nullptr;
+    std::uint32_t nextMirrors = 1;
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+const Calls kSetUp = {
+    "register",      "size",       "window 1280x720", "flag on",      "get dc",
+    "choose format", "set format", "create context",  "make current", "renderer 1280x720",
+    "show"};
+const Calls kTearDown = {"destroy renderer", "no context current", "release dc", "delete context",
+                         "flag off"};
+
+Calls joined(const Calls& a, const Calls& b, const Calls& c = {})
+{
+    Calls all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    all.insert(all.end(), c.begin(), c.end());
+    return all;
+}
+
+TEST(SaverRun, FullScreenSetsUpDrawsAndTearsDownInOrder)
+{
+    ScriptedRunHost host;
+    host.pumps = {PumpResult::Empty};
+    SaverSettings settings;
+    runSaverSequence(RunMode::Saver, settings, host);
+    EXPECT_EQ(host.calls, joined(kSetUp, {"frame mirrors", "swap", "sleep 10"}, kTearDown));
+}
+
+TEST(SaverRun, PreviewFillsItsParentAndNeverTouchesTheRunningFlag)
+{
+    ScriptedRunHost host;
+    SaverSettings settings;
+    runSaverSequence(RunMode::Preview, settings, host);
+    EXPECT_EQ(host.calls,
+              (Calls{"register", "size", "window 152x112", "get dc", "choose format", "set format",
+                     "create context", "make current", "renderer 152x112", "show",
+                     "destroy renderer", "no context current", "release dc", "delete context"}));
+}
+
+TEST(FrameLoop, HandlesEveryWaitingMessageBeforeTheNextFrame)
+{
+    ScriptedRunHost host;
+    SaverSettings settings;
+    host.settings = &settings;
+    host.pumps = {PumpResult::Dispatched, PumpResult::Dispatched, PumpResult::Empty,
+                  PumpResult::Dispatched, PumpResult::Empty,      PumpResult::Empty};
+    host.presents = {true, false, true};
+    host.nextMirrors = 0;
+    runFrameLoop(settings, host);
+    // The option is read afresh for each frame; a frame drawn over the visible picture
+    // is not swapped, and every frame is followed by the sleep.
+    EXPECT_EQ(host.calls, (Calls{"message", "message", "frame plain", "swap", "sleep 10", "message",
+                                 "frame plain", "sleep 10", "frame plain", "swap", "sleep 10"}));
+}
+
+TEST(FrameLoop, AnyNonZeroOptionMeansMirrors)
+{
+    ScriptedRunHost host;
+    SaverSettings settings;
+    host.settings = &settings;
+    host.pumps = {PumpResult::Dispatched, PumpResult::Empty};
+    host.nextMirrors = 2;
+    runFrameLoop(settings, host);
+    EXPECT_EQ(host.calls, (Calls{"message", "frame mirrors", "swap", "sleep 10"}));
+}
+
+struct FailureCase {
+    const char* name;
+    RunMode mode;
+    const char* failAt;
+    Calls calls;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const FailureCase kFailures[] = {
+    {"RegisterClass",
+     RunMode::Saver,
+     "register",
+     {"register", "error: RegisterClass() failed:  Cannot register window class."}},
+    {"PreviewParentIsNoWindow", RunMode::Preview, "size", {"register", "size"}},
+    {"CreateWindow", RunMode::Saver, "window", {"register", "size", "window 1280x720"}},
+    {"ChoosePixelFormat",
+     RunMode::Saver,
+     "choose",
+     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "release dc",
+      "destroy window", "error: ChoosePixelFormat() failed:  Cannot find a suitable pixel format.",
+      "flag off"}},
+    {"SetPixelFormat",
+     RunMode::Saver,
+     "set format",
+     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "set format",
+      "release dc", "destroy window",
+      "error: SetPixelFormat() failed:  Cannot set format specified.", "flag off"}},
+    {"CreateContext",
+     RunMode::Saver,
+     "create context",
+     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "set format",
+      "create context", "release dc", "destroy window",
+      "error: wglCreateContext() failed:  Cannot create an OpenGL rendering context.", "flag off"}},
+    {"MakeCurrent",
+     RunMode::Saver,
+     "make current",
+     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "set format",
+      "create context", "make current", "delete context", "release dc", "destroy window",
+      "error: wglMakeCurrent() failed:  Cannot activate the OpenGL rendering context.",
+      "flag off"}},
+    {"PreviewPixelFormat",
+     RunMode::Preview,
+     "choose",
+     {"register", "size", "window 152x112", "get dc", "choose format", "release dc",
+      "destroy window",
+      "error: ChoosePixelFormat() failed:  Cannot find a suitable pixel format."}},
+};
+
+class SaverRunFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+// The window goes before the message is shown, what was acquired is released in reverse,
+// and the running flag is lowered last; no renderer is ever made and no frame drawn.
+TEST_P(SaverRunFailureTest, ShowsTheMessageAndReleasesWhatWasAcquired)
+{
+    const FailureCase& c = GetParam();
+    ScriptedRunHost host;
+    host.failAt = c.failAt;
+    SaverSettings settings;
+    runSaverSequence(c.mode, settings, host);
+    EXPECT_EQ(host.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SaverRunFailureTest, ::testing::ValuesIn(kFailures),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+}  // namespace
