@@ -72,6 +72,16 @@ void PhotoEffect::update()
         sprites[static_cast<std::size_t>(b)].advance();
 }
 
+void PhotoEffect::shiftSceneTimes(float seconds)
+{
+    if (!sprites)
+        return;
+    for (int b = 0; b < spriteCount; ++b) {
+        Sprite& sprite = sprites[static_cast<std::size_t>(b)];
+        sprite.birthTime = storeFloat(double{sprite.birthTime} - seconds);
+    }
+}
+
 void PhotoEffect::drawWedge()
 {
     if (!sprites)

@@ -30,6 +30,8 @@ class PhotoEffect : public Effect {
     void drawWedge() override;
     void beginDraw() override;
     void endDraw() override;
+    // Moves every sprite's birth time back with the clock's origin.
+    void shiftSceneTimes(float seconds) override;
 
     // One step of the choreography, taken at every sprite respawn.
     void directorStep();

@@ -14,3 +14,4 @@ bool Effect::clipsToWedge() { return true; }
 bool Effect::accumulatesFrames() { return false; }
 bool Effect::drawsReflection() { return true; }
 bool Effect::wantsAfterglow() { return false; }
+void Effect::shiftSceneTimes(float) {}

@@ -28,6 +28,10 @@ class Effect {
     virtual bool accumulatesFrames();
     virtual bool drawsReflection();
     virtual bool wantsAfterglow();
+    // The scene clock has moved its origin `seconds` later (after a long run, so that single-
+    // precision scene time keeps its resolution): every scene time the effect has stored must
+    // move back by as much. Called from the clock tick, before the frame's update.
+    virtual void shiftSceneTimes(float seconds);
 
     // The Kaleidoscope that owns this effect; valid for the effect's whole life.
     Kaleidoscope& kaleidoscope;

@@ -29,5 +29,15 @@ void Kaleidoscope::startClock()
 void Kaleidoscope::tickClock()
 {
     const std::int64_t now = platform::counterNow();
+    const std::int64_t perSecond = frameClock.frequency > 0 ? frameClock.frequency : 1000;
+    // Whole rebase periods passed since the origin (several after a long stall).
+    const std::int64_t periods = (now - frameClock.startCount) / perSecond / clockRebaseSeconds;
+    if (periods > 0) {
+        const std::int64_t seconds = periods * clockRebaseSeconds;
+        frameClock.startCount += seconds * perSecond;
+        const float shift = static_cast<float>(seconds);
+        angleMorph.startTime = static_cast<float>(double{angleMorph.startTime} - shift);
+        activeEffect().shiftSceneTimes(shift);
+    }
     sceneTime = sceneSecondsFromCounts(now - frameClock.startCount, frameClock.frequency);
 }

@@ -77,6 +77,13 @@ extern bool glowSupported;
 extern GLuint glowTexture;
 
 constexpr int initialForcedClearFrames = 2;
+// After this many seconds the scene clock moves its origin forward by as much, and every
+// stored scene time moves back with it, so that scene time, a single-precision number, keeps
+// steps finer than 4 ms however long the show runs (at 2^17 s, about 36 hours, its steps
+// would pass 10 ms and frames would share one time). 17 h 45 min is a whole number of the
+// backdrop's 45-second turns and within 6 ms of a whole number of its colour period (20π s),
+// so the picture goes on without a visible jump; shorter runs never reach it.
+constexpr std::int64_t clockRebaseSeconds = 63900;
 constexpr int glowSize = 128;
 
 // Scene time in seconds for a counter difference: whole milliseconds in 64-bit integers,
