@@ -1,6 +1,7 @@
 // photo_bench: the cost of a frame with the photo effect on Mesa llvmpipe, at full-screen
-// and preview sizes, against a frame that only clears and draws the backdrop, and the C++
-// allocations per frame once the show is running (which must be 0).
+// and preview sizes, against a frame that only clears and one that clears and draws the
+// backdrop, in wall and CPU time (the CPU time of the whole process, llvmpipe's rasteriser
+// threads included), and the C++ allocations per frame once the show is running (must be 0).
 //
 // usage: photo_bench [frames]   (frames measured per size and kind, default 200)
 // LP_NUM_THREADS sets llvmpipe's rasteriser threads, as for the saver itself.
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,36 +34,57 @@ class BackdropOnlyEffect : public PhotoEffect {
 };
 
 struct Figures {
-    double medianMs = 0;
-    double meanMs = 0;
+    double medianMs = 0;     // wall time
+    double medianCpuMs = 0;  // CPU time of the process
     double allocationsPerFrame = 0;
 };
 
-// Frames 10 ms of scene time apart, from `ms` on, each timed to its completion.
-Figures measure(Kaleidoscope& kaleidoscope, std::int64_t& ms, int frames)
+double processCpuMs()
 {
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(frames));
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double>& values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Frames 10 ms of scene time apart, from `ms` on, each timed to its completion.
+Figures measure(const std::function<void()>& frame, std::int64_t& ms, int frames)
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    wall.reserve(static_cast<std::size_t>(frames));
+    cpu.reserve(static_cast<std::size_t>(frames));
     const std::uint64_t allocationsBefore = alloc_counter::count();
     for (int i = 0; i < frames; ++i) {
         ms += 10;
         platform::scriptCounter(ms, 1000);
+        const double cpuStart = processCpuMs();
         const auto start = std::chrono::steady_clock::now();
-        kaleidoscope.renderFrame(true);
+        frame();
         glFinish();
         const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        cpu.push_back(processCpuMs() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     const std::uint64_t allocations = alloc_counter::count() - allocationsBefore;
     Figures figures;
-    double sum = 0;
-    for (const double t : times)
-        sum += t;
-    figures.meanMs = sum / frames;
-    std::sort(times.begin(), times.end());
-    figures.medianMs = times[times.size() / 2];
+    figures.medianMs = median(wall);
+    figures.medianCpuMs = median(cpu);
     figures.allocationsPerFrame = static_cast<double>(allocations) / frames;
     return figures;
+}
+
+// A frame that only clears, as the photo frame does first.
+void clearOnlyFrame()
+{
+    glDrawBuffer(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
 }
 
 bool benchSize(int width, int height, int frames)
@@ -74,18 +98,24 @@ bool benchSize(int width, int height, int frames)
     platform::pinCalendarSeconds(true, 20240611u);
     platform::scriptCounter(0, 1000);
     Kaleidoscope kaleidoscope(width, height);
+    const auto show = [&kaleidoscope] { kaleidoscope.renderFrame(true); };
     std::int64_t ms = 0;
-    measure(kaleidoscope, ms, 50);  // let the GL implementation settle its caches
-    const Figures photo = measure(kaleidoscope, ms, frames);
+    measure(show, ms, 50);  // let the GL implementation settle its caches
+    const Figures photo = measure(show, ms, frames);
+
+    measure(clearOnlyFrame, ms, 20);
+    const Figures clear = measure(clearOnlyFrame, ms, frames);
 
     kaleidoscope.effect = std::make_unique<BackdropOnlyEffect>(kaleidoscope);
     kaleidoscope.effect->start();
-    measure(kaleidoscope, ms, 20);
-    const Figures backdrop = measure(kaleidoscope, ms, frames);
+    measure(show, ms, 20);
+    const Figures backdrop = measure(show, ms, frames);
 
-    std::printf("%5d x %-5d %6d  %9.3f %9.3f  %9.3f %9.3f  %9.3f  %8.3f\n", width, height, frames,
-                photo.medianMs, photo.meanMs, backdrop.medianMs, backdrop.meanMs,
-                photo.medianMs - backdrop.medianMs, photo.allocationsPerFrame);
+    std::printf("%5d x %-5d %6d  %8.3f %8.3f  %8.3f %8.3f  %8.3f %8.3f  %6.2f %6.2f  %8.3f\n",
+                width, height, frames, photo.medianMs, photo.medianCpuMs, clear.medianMs,
+                clear.medianCpuMs, backdrop.medianMs, backdrop.medianCpuMs,
+                photo.medianMs / clear.medianMs, photo.medianMs / backdrop.medianMs,
+                photo.allocationsPerFrame);
     return true;
 }
 
@@ -102,10 +132,12 @@ int main(int argc, char** argv)
         }
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("photo effect frame cost on llvmpipe (LP_NUM_THREADS=%s), milliseconds\n",
+    std::printf("frame cost on llvmpipe (LP_NUM_THREADS=%s): medians in milliseconds, wall and "
+                "process CPU;\nratios of the photo frame's wall time to the clear-only and the "
+                "backdrop frame\n",
                 threads ? threads : "default");
-    std::printf("%-13s %6s  %9s %9s  %9s %9s  %9s  %8s\n", "size", "frames", "photo med", "mean",
-                "backdrop", "mean", "sprites", "allocs/f");
+    std::printf("%-13s %6s  %8s %8s  %8s %8s  %8s %8s  %6s %6s  %8s\n", "size", "frames", "photo",
+                "cpu", "clear", "cpu", "backdrop", "cpu", "/clear", "/bkdrop", "allocs/f");
     const bool ok = benchSize(1920, 1080, frames) && benchSize(152, 112, frames * 10);
     platform::unscriptCounter();
     return ok ? 0 : 1;
