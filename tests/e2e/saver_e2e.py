@@ -7,14 +7,17 @@
 Each case starts its own X server, sets the registry values it needs, drives the saver with
 xdotool (and, where another program is needed, with the small Windows test host), and
 checks exit codes, windows, the registry and what the screen shows. Every wait is bounded.
-The Wine prefix is shared ($WINEPREFIX, else ~/.cache/prismora/wine): cases run one at a
-time (ctest gives them one resource lock) and each waits for the previous Wine server to end.
+The Wine prefix is shared ($WINEPREFIX, else ~/.cache/prismora/wine), and with it one Wine
+server: a case holds a lock file beside the prefix for its whole run, so cases of every test
+run on the machine take turns, and each waits for the previous Wine server to end.
 """
 import argparse
+import fcntl
 import math
 import os
 import queue
 import random
+import re
 import select
 import shlex
 import signal
@@ -139,6 +142,23 @@ def is_red(p):
     return p[0] >= 150 and p[1] <= 90 and p[2] <= 90
 
 
+def take_prefix_lock(prefix, timeout):
+    """An exclusive lock beside the Wine prefix, so that one case at a time uses its server
+    (its desktop process lives on the display of the case that started it)."""
+    os.makedirs(os.path.dirname(os.path.abspath(prefix)), exist_ok=True)
+    lock = open(os.path.abspath(prefix) + ".e2e-lock", "a")
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return lock
+        except BlockingIOError:
+            if time.monotonic() >= deadline:
+                lock.close()
+                raise Failure(f"the Wine prefix stayed in use by other tests for {timeout} s")
+            time.sleep(0.2 + random.random() * 0.3)
+
+
 def free_display_number():
     in_use = set()
     try:
@@ -180,6 +200,7 @@ class Session:
         self.env.setdefault("WINEDEBUG", "-all")
         self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
         self.env.setdefault("LP_NUM_THREADS", "2")
+        self.lock = take_prefix_lock(self.env["WINEPREFIX"], 600)
         # A Wine server left from an earlier case may still serve a display that is gone.
         self.wait_for_wineserver(30)
         self.start_xvfb()
@@ -210,6 +231,7 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait(10)
+        self.lock.close()
         return False
 
     def start_xvfb(self):
@@ -284,38 +306,35 @@ class Session:
 
     # -- registry -----------------------------------------------------------------------
 
-    def reg_set(self, key, name, kind, data):
-        self.run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(data), "/f"])
-
-    def reg_delete_key(self, key):
-        self.run(["wine", "reg", "delete", key, "/f"], check_rc=False)
-
-    def reg_delete_value(self, key, name):
-        self.run(["wine", "reg", "delete", key, "/v", name, "/f"], check_rc=False)
-
     def reg_query(self, key, name):
         """(type, data) of a value, or None when it does not exist."""
         result = self.run(["wine", "reg", "query", key, "/v", name], check_rc=False)
         if result.returncode != 0:
             return None
         for line in result.stdout.splitlines():
-            parts = line.split()
-            if len(parts) >= 3 and parts[0] == name:
-                return parts[1], parts[2]
+            # "    Name With Spaces    REG_DWORD    0x1"
+            match = re.match(r"^\s+(.+?)\s+(REG_\w+)\s+(\S*)\s*$", line)
+            if match and match.group(1) == name:
+                return match.group(2), match.group(3)
         return None
 
     def registry(self, use_mirrors=None, password_delay=None, mouse_threshold=None):
-        """The registry state of a case: the saver's own key only when use_mirrors is
-        given, the system values only when given."""
-        self.reg_delete_key(OWN_KEY)
+        """The registry state of a case, in one import: the saver's own key only when
+        use_mirrors is given, the system values only when given."""
+        full = lambda key: key.replace("HKCU", "HKEY_CURRENT_USER", 1)
+        lines = ["REGEDIT4", "", f"[-{full(OWN_KEY)}]", ""]
         if use_mirrors is not None:
-            self.reg_set(OWN_KEY, "UseMirrors", "REG_DWORD", use_mirrors)
+            lines += [f"[{full(OWN_KEY)}]", f'"UseMirrors"=dword:{use_mirrors:08x}', ""]
+        lines.append(f"[{full(SCREEN_SAVERS_KEY)}]")
         for name, value in (("Password Delay", password_delay),
                             ("Mouse Threshold", mouse_threshold)):
-            if value is None:
-                self.reg_delete_value(SCREEN_SAVERS_KEY, name)
-            else:
-                self.reg_set(SCREEN_SAVERS_KEY, name, "REG_DWORD", value)
+            lines.append(f'"{name}"=-' if value is None else f'"{name}"=dword:{value:08x}')
+        with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False) as f:
+            f.write("\r\n".join(lines) + "\r\n")
+        try:
+            self.run(["wine", "reg", "import", "Z:" + f.name.replace("/", "\\")])
+        finally:
+            os.unlink(f.name)
 
     # -- X --------------------------------------------------------------------------------
 

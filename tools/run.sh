@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds prismora.scr and runs it under Wine as the full-screen saver (/s).
+# With $DISPLAY set it runs on that display until you press a key, click or move the mouse.
+# Without a display it runs in a virtual X display, saves a screenshot after a few seconds
+# (out/prismora-screenshot.png, or the path given as the first argument) and ends the saver.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target prismora
+scr=$PWD/build/windows/shell/prismora.scr
+
+export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "run: press a key, click or move the mouse to end the saver"
+  exec wine "$scr" /s
+fi
+
+shot=${1:-out/prismora-screenshot.png}
+mkdir -p "$(dirname "$shot")"
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+
+# A free display number of our own, well above the usual ones.
+number=
+for n in $(seq 200 899 | shuf); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then number=$n; break; fi
+done
+[ -n "$number" ] || { echo "run: no free X display" >&2; exit 1; }
+
+xvfb_pid= saver_pid=
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
+  # Wine's helper processes end on their own once the saver is gone; give them the display
+  # until then.
+  timeout 30 wineserver -w 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+ready=$(mktemp)
+Xvfb ":$number" -screen 0 1280x720x24 -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$ready" ] && break; sleep 0.1; done
+rm -f "$ready"
+export DISPLAY=:$number
+xdpyinfo >/dev/null 2>&1 || { echo "run: the virtual display did not start" >&2; exit 1; }
+
+echo "run: no display; running in a virtual 1280 x 720 display"
+wine "$scr" /s &
+saver_pid=$!
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --name '^SaverWindow$' >/dev/null 2>&1 && break
+  kill -0 "$saver_pid" 2>/dev/null || { echo "run: the saver ended early" >&2; exit 1; }
+  sleep 0.1
+done
+sleep 4  # a few seconds of the show
+xwd -root -silent | convert xwd:- "$shot"
+echo "run: screenshot in $shot"
+
+# End the saver the way a user does: a click.
+xdotool click 1
+for _ in $(seq 150); do kill -0 "$saver_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$saver_pid" 2>/dev/null; then
+  echo "run: the saver did not end after a click" >&2
+  exit 1
+fi
+if wait "$saver_pid"; then
+  saver_pid=
+  echo "run: the saver ended with exit code 0"
+else
+  code=$?
+  saver_pid=
+  echo "run: the saver ended with exit code $code" >&2
+  exit 1
+fi
