@@ -46,4 +46,6 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
 LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   ctest --preset asan -j "$jobs"
+echo "== fuzzing: each outside input for 30 s"
+bash fuzz/run.sh 30
 echo "== all tests passed"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) in
+# build/fuzz and runs each for the given number of seconds (default 30), starting from the
+# committed corpus in fuzz/corpus/<target>/. New inputs go to build/fuzz/corpus/<target>/,
+# crashes to build/fuzz/crashes/. Exits non-zero when a target finds a fault.
+#
+# usage: fuzz/run.sh [seconds-per-target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+build=build/fuzz
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DPRISMORA_FUZZ=ON -DPRISMORA_TESTS=OFF -DPRISMORA_SANITIZE=ON \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" --target fuzz_loader fuzz_command_line -j "$(nproc)"
+
+# Mesa's driver-wide caches live until exit (see tests/lsan.supp); one rasteriser thread.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LP_NUM_THREADS=0
+
+for target in loader command_line; do
+  mkdir -p "$build/corpus/$target" "$build/crashes"
+  echo "== fuzz_$target for $seconds s"
+  # close_fd_mask=2: libjpeg's warnings on broken images would flood the log; the fuzzer's
+  # own report still comes through.
+  log="$build/fuzz_$target.log"
+  status=0
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -close_fd_mask=2 -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" "fuzz/corpus/$target" \
+    >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz_$target found a fault (exit $status); the input is in $build/crashes/" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
+done
