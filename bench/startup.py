@@ -20,6 +20,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.dont_write_bytecode = True  # leave no cache files in the source tree
 import saver_e2e  # noqa: E402  (its Xvfb session)
 
 PREFIX = os.path.expanduser(os.environ.get("PRISMORA_BENCH_PREFIX",
