@@ -189,6 +189,79 @@ void describeMessageBox()
     reply("ok");
 }
 
+// The bytes of a resource in US English, or null.
+const BYTE* usEnglishResource(HMODULE module, const char* type, const char* name, DWORD* size)
+{
+    HRSRC found = FindResourceExA(module, type, name, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (!found)
+        return nullptr;
+    *size = SizeofResource(module, found);
+    return static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+}
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colourCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+void describeResources(const char* path)
+{
+    HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return reply("error LoadLibraryExA %lu", GetLastError());
+    DWORD size = 0;
+    // String 1 is the second string of string block 1.
+    if (const BYTE* block =
+            usEnglishResource(module, MAKEINTRESOURCEA(6), MAKEINTRESOURCEA(1), &size)) {
+        const WCHAR* text = reinterpret_cast<const WCHAR*>(block);
+        text += 1 + text[0];  // past string 0
+        char narrow[256] = "";
+        WideCharToMultiByte(CP_ACP, 0, text + 1, text[0], narrow, sizeof(narrow) - 1, nullptr,
+                            nullptr);
+        reply("string 1 %s", narrow);
+    }
+    if (const BYTE* group =
+            usEnglishResource(module, MAKEINTRESOURCEA(14), MAKEINTRESOURCEA(1), &size)) {
+        WORD count = reinterpret_cast<const WORD*>(group)[2];
+        const IconGroupEntry* entries = reinterpret_cast<const IconGroupEntry*>(group + 6);
+        for (WORD i = 0; i < count; ++i) {
+            DWORD imageSize = 0;
+            bool present = usEnglishResource(module, MAKEINTRESOURCEA(3),
+                                             MAKEINTRESOURCEA(entries[i].id), &imageSize);
+            reply("icon %u %u %u %u %s", entries[i].width, entries[i].height,
+                  entries[i].colourCount, entries[i].bitCount, present ? "present" : "missing");
+        }
+    }
+    for (const char* name : {"JPEG_ZEZO_RGB", "JPEG_ZEZO_MASK"})
+        if (usEnglishResource(module, MAKEINTRESOURCEA(10), name, &size))
+            reply("rcdata %s %lu", name, size);
+    if (usEnglishResource(module, MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), &size))
+        reply("manifest %lu", size);
+    if (usEnglishResource(module, MAKEINTRESOURCEA(5), MAKEINTRESOURCEA(104), &size))
+        reply("dialog 104 %lu", size);
+    FreeLibrary(module);
+
+    DWORD handle = 0;
+    DWORD length = GetFileVersionInfoSizeA(path, &handle);
+    std::string info(length, '\0');
+    if (length && GetFileVersionInfoA(path, 0, length, &info[0])) {
+        for (const char* key :
+             {"FileDescription", "ProductName", "FileVersion", "ProductVersion"}) {
+            std::string query = std::string("\\StringFileInfo\\040904B0\\") + key;
+            char* value = nullptr;
+            UINT valueLength = 0;
+            if (VerQueryValueA(&info[0], query.c_str(), reinterpret_cast<void**>(&value),
+                               &valueLength))
+                reply("version %s %s", key, value);
+        }
+    }
+    reply("ok");
+}
+
 void handle(char* command)
 {
     command[std::strcspn(command, "\r\n")] = '\0';
@@ -237,6 +310,8 @@ void handle(char* command)
         SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
         reply("running %d", running ? 1 : 0);
         reply("ok");
+    } else if (!std::strcmp(command, "resources")) {
+        describeResources(argument);
     } else if (!std::strcmp(command, "cursor")) {
         POINT point{};
         GetCursorPos(&point);

@@ -289,11 +289,15 @@ class Session:
             raise Failure(f"{what} did not end within {timeout} s")
         check(code == 0, f"{what} ended with exit code {code}, not 0")
 
-    def expect_running(self, process, seconds, what):
-        """The saver keeps running for the whole observation time after `what`."""
+    def expect_running(self, process, seconds, what, window="SaverWindow"):
+        """The saver keeps running, its window shown, for the whole observation time after
+        `what`. Without a window manager Wine spends two seconds destroying a top-level
+        window (it waits for a withdrawal no manager confirms), so a wrong close of the
+        full-screen saver shows only after that: observe it for longer."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             check(process.poll() is None, f"the saver ended after {what}")
+            check(window is None or self.windows_named(window), f"the window went after {what}")
             time.sleep(0.05)
 
     def presented_frames(self):
@@ -459,6 +463,8 @@ def move_pointer(session, dx, dy):
 
 
 DISC_POINTS = Image(SCREEN[0], SCREEN[1], b"").disc(DISC_RADIUS * 0.95)
+# How long a wrong close of the full-screen saver may take to show (see expect_running).
+CLOSE_SHOWS_WITHIN = 3.5
 
 
 # ---------------------------------------------------------------------------------------
@@ -468,8 +474,7 @@ DISC_POINTS = Image(SCREEN[0], SCREEN[1], b"").disc(DISC_RADIUS * 0.95)
 def case_saver_shows_kaleidoscope(session):
     session.registry()
     saver, window = start_full_screen(session)
-    check(time.monotonic() - saver.started <= 2.0 + 1.0,
-          "the first picture took longer than two seconds (plus a second of slack)")
+    check(time.monotonic() - saver.started <= 2.0, "the first picture took over two seconds")
     first = session.screenshot()
     symmetric = mirror_match(first, DISC_POINTS)
     control = mirror_match(first, DISC_POINTS, axis=SCREEN[0] // 2 - 40)
@@ -484,11 +489,23 @@ def case_saver_shows_kaleidoscope(session):
     expect_gone(session, saver, "a key press")
 
 
+def screen_saver_running(session):
+    """The system's screen-saver-running flag, read by a new process (each Wine process
+    keeps the value it read first)."""
+    if session.host:
+        session.host.close()
+        session.host = None
+    return session.test_host().value("running", "running") == "1"
+
+
 def case_saver_click_ends(session):
+    # Also: the screen-saver-running flag is up while the saver runs, and down after.
     session.registry()
     saver, _ = start_full_screen(session)
+    check(screen_saver_running(session), "the screen-saver-running flag is not raised")
     session.xdotool("click", "1")
     expect_gone(session, saver, "a mouse click")
+    check(not screen_saver_running(session), "the screen-saver-running flag stays raised")
 
 
 def case_saver_mouse_threshold(session):
@@ -497,7 +514,9 @@ def case_saver_mouse_threshold(session):
     saver, _ = start_full_screen(session)
     for dx, dy in ((50, 0), (50, 50), (0, 50), (-50, -50)):
         move_pointer(session, dx, dy)
-        session.expect_running(saver, 1.0, f"a move of ({dx}, {dy})")
+        time.sleep(0.2)  # one mouse message each
+    # A close is never taken back, so one observation covers every move.
+    session.expect_running(saver, CLOSE_SHOWS_WITHIN, "moves of up to 50 pixels per axis")
     move_pointer(session, -51, 0)
     expect_gone(session, saver, "a move of 51 pixels")
 
@@ -514,7 +533,7 @@ def case_saver_ignores_alt_f4(session):
     saver, window = start_full_screen(session)
     session.focus(window)
     session.xdotool("key", "alt+F4")
-    session.expect_running(saver, 1.5, "Alt+F4")
+    session.expect_running(saver, CLOSE_SHOWS_WITHIN, "Alt+F4")
     check(session.windows_named("SaverWindow"), "the window is gone after Alt+F4")
     session.xdotool("key", "space")
     expect_gone(session, saver, "a key press following Alt+F4")
@@ -610,20 +629,35 @@ def case_saver_no_pixel_format(session):
     text = session.test_host().value("message", "message")
     check(text == "ChoosePixelFormat() failed:  Cannot find a suitable pixel format.",
           f"unexpected message {text!r}")
+    # Long enough for a close of the saver window (through its activation loss) to end the
+    # message box's own loop, had the window been left up behind the message.
+    session.expect_running(saver, 8.0, "the message was shown", window="Error")
     check(not session.windows_named("SaverWindow"), "the saver window stays behind the message")
-    # Long enough for a close of the saver window to reach the message box's own loop.
-    session.expect_running(saver, 8.0, "the message was shown")
-    check(session.windows_named("Error"), "the message box went away by itself")
-    check(session.test_host().value("running", "running") == "1",
+    check(screen_saver_running(session),
           "the screen-saver-running flag is not raised during the message")
     session.focus(box)
     session.xdotool("key", "Return")
     session.expect_exit(saver, timeout=30, what="the saver after the message")
-    # Each Wine process caches the flag once read, so a new host looks again.
-    session.host.close()
-    session.host = None
-    check(session.test_host().value("running", "running") == "0",
-          "the screen-saver-running flag stays raised")
+    check(not screen_saver_running(session), "the screen-saver-running flag stays raised")
+
+
+def case_resources_compiled_in(session):
+    # Everything the saver needs travels inside prismora.scr, in US English.
+    session.registry()
+    facts = session.test_host().command(f"resources Z:{session.args.scr.replace('/', chr(92))}")
+    log("\n".join(facts))
+    check("string 1 Prismora screen saver" in facts, "no description string 1")
+    icons = sorted(f for f in facts if f.startswith("icon "))
+    check(icons == ["icon 16 16 16 4 present", "icon 32 32 16 4 present"],
+          f"icon group 1 is not a 32 x 32 and a 16 x 16 image of 16 colours: {icons}")
+    for name in ("JPEG_ZEZO_RGB", "JPEG_ZEZO_MASK"):
+        sizes = [int(f.split()[2]) for f in facts if f.startswith(f"rcdata {name} ")]
+        check(sizes and sizes[0] > 1000, f"the atlas resource {name} is missing")
+    check(any(f.startswith("manifest ") for f in facts), "no application manifest")
+    check(any(f.startswith("dialog 104 ") for f in facts), "no dialog 104")
+    for key, value in (("FileDescription", "Prismora screen saver"), ("ProductName", "Prismora"),
+                       ("FileVersion", "1.0"), ("ProductVersion", "1.0")):
+        check(f"version {key} {value}" in facts, f"version information lacks {key} {value!r}")
 
 
 # ---------------------------------------------------------------------------------------
@@ -655,7 +689,8 @@ def case_preview_draws_in_host(session):
     session.xdotool("mousemove", 230, 200)
     session.xdotool("click", "1")
     session.xdotool("key", "a")
-    session.expect_running(saver, 1.5, "input over the preview")
+    session.expect_running(saver, 1.5, "input over the preview", window=None)
+    check(host.command("child") != ["child none"], "the preview window went after input")
     check(host.value("running", "running") == "0", "a preview raised the screen-saver flag")
     host.command("destroy")
     session.expect_exit(saver, what="the preview after its host window was destroyed")
