@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <malloc.h>
 
 #include "assets/texture_loader.h"
 #include "effects/photo_effect.h"
@@ -114,6 +115,8 @@ void atlasFigures(int repeats)
     std::printf("  of which the upload alone:              %8.3f ms\n", median(upload));
     std::printf("bare libjpeg decode of the same pair:     %8.3f ms\n", bareMs);
     std::printf("ratio load / bare decode:                 %8.3f\n", loadMs / bareMs);
+    std::printf("ratio (load - upload) / bare decode:      %8.3f\n",
+                (loadMs - median(upload)) / bareMs);
 }
 
 }  // namespace
@@ -134,6 +137,11 @@ int main(int argc, char** argv)
     }
 
     const double mainMs = monotonicMs();
+    // Every large buffer from fresh pages, as in a process that has just started: without
+    // this the C library keeps freed blocks for the next round, and whichever side of the
+    // comparison allocates less fresh memory per round looks cheaper than at start-up.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     OffscreenGl gl(width, height);
     if (!gl.ok()) {
         std::fprintf(stderr, "startup_bench: no offscreen GL context\n");

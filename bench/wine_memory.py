@@ -60,7 +60,9 @@ def main():
         minutes = {}
         end = saver.started + args.minutes * 60
         while time.monotonic() < end:
-            saver_e2e.check(saver.poll() is None, "the saver ended by itself")
+            saver_e2e.check(saver.poll() is None,
+                            f"the saver ended by itself (exit {saver.poll()}; X server "
+                            f"{'gone' if session.xvfb.poll() is not None else 'running'})")
             minute = int((time.monotonic() - saver.started) // 60)
             if minute not in minutes and minute - 1 in minutes:
                 report(minute - 1, minutes[minute - 1])

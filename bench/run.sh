@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints its table: frame cost (wall and CPU, against a clear-only
+# and a backdrop-only frame), instructions per frame in our code against the GL driver
+# (callgrind), start-up to the first frame natively and under Wine with the atlas load
+# against a bare decode. With --long it also runs the 10-minute resident-memory run of the
+# saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
+#
+# usage: bench/run.sh [--long]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/setup.sh >/dev/null
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+cmake --preset native >/dev/null
+cmake --build --preset native --target photo_bench frame_profile startup_bench
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+echo "== frame cost"
+for threads in 2 0; do LP_NUM_THREADS=$threads build/native/bench/photo_bench; done
+echo "== instructions per frame (callgrind, one rasteriser thread on the calling thread)"
+python3 bench/callgrind_share.py --build build/native
+echo "== start-up"
+python3 bench/startup.py --native build/native --windows build/windows
+if [ "${1:-}" = "--long" ]; then
+  echo "== resident memory over 10 minutes under Wine"
+  python3 bench/wine_memory.py --windows build/windows --minutes 10
+fi
