@@ -15,6 +15,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+sys.dont_write_bytecode = True  # leave no cache files in the source tree
 import saver_e2e as e2e  # noqa: E402  (the Wine and Xvfb session of the end-to-end tests)
 
 
@@ -25,13 +26,16 @@ def cpu_seconds(pid):
 
 
 def first_picture(session, saver):
-    """Seconds from start until the window is shown and until the screen shows a picture."""
+    """Seconds from start until the window is shown, the first frame is on screen, and the
+    sprites cover a visible part of the disc."""
     window = e2e.poll(lambda: session.windows_named("SaverWindow"), 60, 0.02)
     shown = time.monotonic() - saver.started
     e2e.check(window, "the saver window did not appear")
+    e2e.check(e2e.poll(lambda: e2e.backdrop_shown(session.screenshot()), 30, 0.0), "no frame")
+    frame = time.monotonic() - saver.started
     e2e.check(e2e.poll(lambda: e2e.content_fraction(session.screenshot(), e2e.DISC_POINTS)
                        > 0.004, 30, 0.0), "no picture appeared")
-    return shown, time.monotonic() - saver.started
+    return shown, frame, time.monotonic() - saver.started
 
 
 def main():
@@ -54,16 +58,24 @@ def main():
               f"LP_NUM_THREADS={session.env['LP_NUM_THREADS']}")
         # Cold: the saver is the first Wine program since the server ended.
         saver = session.start_saver("/s")
-        shown, picture = first_picture(session, saver)
-        print(f"cold Wine server: window shown {shown:.2f} s, first picture {picture:.2f} s "
-              "after process start (screenshot polling adds up to ~0.1 s)")
+        shown, frame, picture = first_picture(session, saver)
+        print(f"cold Wine server: window shown {shown:.2f} s, first frame {frame:.2f} s, "
+              f"sprites in view {picture:.2f} s after process start "
+              "(each screenshot takes ~0.1 s)")
         session.xdotool("click", "1")
         session.expect_exit(saver)
 
         # Warm: the Wine server and its desktop already run.
+        saver = session.start_saver("/s")
+        shown, frame, picture = first_picture(session, saver)
+        print(f"warm Wine server: window shown {shown:.2f} s, first frame {frame:.2f} s, "
+              f"sprites in view {picture:.2f} s")
+        session.xdotool("click", "1")
+        session.expect_exit(saver)
+
+        # Running: CPU time of the saver's process, and the frame rate Mesa's HUD counts.
         saver = session.start_saver("/s", hud=True)
-        shown, picture = first_picture(session, saver)
-        print(f"warm Wine server: window shown {shown:.2f} s, first picture {picture:.2f} s")
+        first_picture(session, saver)
         time.sleep(1.0)  # past start-up
         cpu0, wall0 = cpu_seconds(saver.pid), time.monotonic()
         time.sleep(args.seconds)

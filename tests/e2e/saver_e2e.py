@@ -138,6 +138,13 @@ def changed_fraction(first, second, points):
     return changed / max(1, 2 * len(points))
 
 
+def backdrop_shown(image):
+    """A frame is on screen: the backdrop's coloured lower edge has replaced the black."""
+    row = image.height - 4
+    blue = sum(image.pixel(x, row)[2] for x in range(0, image.width, 16))
+    return blue / (image.width / 16) > 10
+
+
 def is_red(p):
     return p[0] >= 150 and p[1] <= 90 and p[2] <= 90
 
@@ -208,6 +215,10 @@ class Session:
         return self
 
     def __exit__(self, kind, value, traceback):
+        if kind is not None and self.xvfb and self.xvfb.poll() is not None:
+            self.xvfb_log.seek(0)
+            log(f"Xvfb ended with {self.xvfb.returncode}: "
+                f"{self.xvfb_log.read().decode(errors='replace')[-2000:]}")
         if kind is not None and self.args.artifacts:
             try:
                 os.makedirs(self.args.artifacts, exist_ok=True)
@@ -243,8 +254,9 @@ class Session:
                    f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"]
         if not self.glx:
             command += ["-extension", "GLX"]
+        self.xvfb_log = tempfile.TemporaryFile()
         self.xvfb = subprocess.Popen(command, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+                                     stderr=self.xvfb_log)
         os.close(write_end)
         ready, _, _ = select.select([read_end], [], [], 20)
         reported = os.read(read_end, 64).decode().strip() if ready else ""
@@ -446,9 +458,13 @@ def start_full_screen(session, *extra):
     warm_up(session)
     saver = session.start_saver("/s", *extra)
     window = session.wait_window("SaverWindow")
-    shown = poll(lambda: content_fraction(session.screenshot(), DISC_POINTS) > 0.004, 10, 0.1)
-    check(shown, "the screen shows no picture")
-    log(f"first picture {time.monotonic() - saver.started:.2f} s after start")
+    check(poll(lambda: backdrop_shown(session.screenshot()), 10, 0.05), "no frame is shown")
+    saver.first_frame = time.monotonic() - saver.started
+    # The sprites enter the wedge from its edge, some time into the show.
+    shown = poll(lambda: content_fraction(session.screenshot(), DISC_POINTS) > 0.004, 15, 0.1)
+    check(shown, "the screen shows no sprites")
+    log(f"first frame {saver.first_frame:.2f} s, sprites in view "
+        f"{time.monotonic() - saver.started:.2f} s after start")
     return saver, window
 
 
@@ -474,13 +490,27 @@ CLOSE_SHOWS_WITHIN = 3.5
 def case_saver_shows_kaleidoscope(session):
     session.registry()
     saver, window = start_full_screen(session)
-    check(time.monotonic() - saver.started <= 2.0, "the first picture took over two seconds")
-    first = session.screenshot()
-    symmetric = mirror_match(first, DISC_POINTS)
-    control = mirror_match(first, DISC_POINTS, axis=SCREEN[0] // 2 - 40)
-    log(f"content {content_fraction(first, DISC_POINTS):.3f}, mirror match {symmetric:.3f} "
-        f"(a line 40 pixels aside: {control:.3f})")
-    check(symmetric >= 0.85, f"the picture is not mirror-symmetric ({symmetric:.2f})")
+    check(saver.first_frame <= 2.0, f"the first frame took {saver.first_frame:.2f} s")
+    # Symmetry is judged on pictures with a fair amount of sprite in them. While the wedge
+    # angle morphs (two seconds now and then) the copies do not close the circle and the
+    # picture is not symmetric, so a symmetric picture must come within ten seconds.
+    best = [0.0, 0.0, None]
+
+    def symmetric_picture():
+        image = session.screenshot()
+        content = content_fraction(image, DISC_POINTS)
+        if content < 0.03:
+            return None
+        match = mirror_match(image, DISC_POINTS)
+        if match > best[0]:
+            control = mirror_match(image, DISC_POINTS, axis=SCREEN[0] // 2 - 40)
+            best[:] = [match, control, content]
+        return image if match >= 0.9 else None
+
+    first = poll(symmetric_picture, 10, 0.1)
+    log(f"mirror match {best[0]:.3f} with content {best[2] or 0:.3f} "
+        f"(across a line 40 pixels aside: {best[1]:.3f})")
+    check(first, f"no mirror-symmetric picture within ten seconds (best {best[0]:.2f})")
     changed = poll(lambda: changed_fraction(first, session.screenshot(), DISC_POINTS) >= 0.01,
                    5, 0.25)
     check(changed, "the picture does not change within five seconds")
@@ -577,12 +607,16 @@ def case_saver_mirrors_off(session):
     # "UseMirrors" 0: one unclipped wedge inside its red outline, and no mirror images.
     session.registry(use_mirrors=0)
     saver, window = start_full_screen(session)
-    # Sprites drawn after the outline hide parts of it; they move on, the outline stays.
-    shots = []
-    for _ in range(6):
-        shots.append(session.screenshot())
-        time.sleep(0.3)
-    score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
+    # Sprites drawn after the outline hide parts of it; they move on, the outline stays
+    # (unless the wedge angle morphs, for two seconds now and then: then look again).
+    for _ in range(3):
+        shots = []
+        for _ in range(6):
+            shots.append(session.screenshot())
+            time.sleep(0.3)
+        score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
+        if score >= 0.6:
+            break
     symmetric = mirror_match(shots[0], DISC_POINTS)
     log(f"outline of the {angle:.1f} degree wedge: {score:.2f} red; mirror match {symmetric:.2f}")
     check(score >= 0.6, "no red wedge outline")
@@ -853,7 +887,8 @@ def case_config_stored_two(session):
 
 
 def case_config_leaving_without_ok(session):
-    # Cancel, Escape and the caption's close button store nothing, whatever the box shows.
+    # Cancel, Escape and the caption's close button store nothing, whatever the box shows;
+    # OK does.
     session.registry()
     warm_up(session)
     host = session.test_host()
@@ -876,6 +911,13 @@ def case_config_leaving_without_ok(session):
         leave(window)
         session.expect_exit(dialog_run, what=f"the dialog after {name}")
         check(session.reg_query(OWN_KEY, "UseMirrors") is None, f"{name} stored UseMirrors")
+    # The same toggle left with OK stores the cleared box as 0.
+    dialog_run, window, _ = open_dialog(session, "/c")
+    toggle_check_box(session, window)
+    session.xdotool("key", "Tab", "space")  # from the box on to OK, and press it
+    session.expect_exit(dialog_run, what="the dialog after OK")
+    check(session.reg_query(OWN_KEY, "UseMirrors") == ("REG_DWORD", "0x0"),
+          "OK did not store the cleared box as 0")
 
 
 def case_config_owner(session):
@@ -895,9 +937,33 @@ def case_config_owner(session):
         host.value("foreground", "foreground")
 
 
+def case_imports_only_system_libraries(session):
+    # One self-contained 64-bit GUI executable: every import is a library of Windows itself.
+    dump = session.run(["x86_64-w64-mingw32-objdump", "-p", session.args.scr]).stdout
+    imports = sorted(line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                     if "DLL Name:" in line)
+    log(f"imports {imports}")
+    system = {"kernel32.dll", "user32.dll", "gdi32.dll", "opengl32.dll", "glu32.dll",
+              "advapi32.dll", "msvcrt.dll"}
+    check(imports and set(imports) <= system, f"imports beyond the system libraries: {imports}")
+    check("(Windows GUI)" in dump, "not a Windows GUI program")
+    check("PE32+" in dump, "not a 64-bit executable")
+
+
 CASES = {name[len("case_"):]: function for name, function in sorted(globals().items())
          if name.startswith("case_")}
 NEEDS_NO_GLX = {"saver_no_pixel_format"}
+NEEDS_NO_WINE = {"imports_only_system_libraries"}
+
+
+class PlainSession:
+    """For a case that only reads files: no X server, no Wine."""
+
+    def __init__(self, args):
+        self.args = args
+        self.env = dict(os.environ)
+
+    run = Session.run
 
 
 def main():
@@ -920,8 +986,11 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
     started = time.monotonic()
     try:
-        with Session(args, glx=args.case not in NEEDS_NO_GLX) as session:
-            CASES[args.case](session)
+        if args.case in NEEDS_NO_WINE:
+            CASES[args.case](PlainSession(args))
+        else:
+            with Session(args, glx=args.case not in NEEDS_NO_GLX) as session:
+                CASES[args.case](session)
     except Failure as failure:
         log(f"FAILED {args.case}: {failure}")
         return 1
