@@ -44,7 +44,6 @@ def window_geometry(session, window):
 
 def case_no_glx(session):
     session.registry()
-    e2e.warm_up(session)
     saver = session.start_saver("/s")
     found = e2e.poll(lambda: session.xdotool("search", "--onlyvisible", "--name",
                                              "Error").split(), 30)
