@@ -40,7 +40,16 @@ build asan
 echo "== tests: native"
 ctest --preset native -j "$jobs"
 echo "== tests: Windows programs under Wine"
-ctest --preset windows
+# Start Wine's server and its helper processes once, before ctest: a helper started by a
+# test program would inherit that test's output pipe and hold it open for seconds after the
+# program has ended.
+mkdir -p "$WINEPREFIX"
+wineserver -p60
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+ctest --preset windows -j "$jobs"
+wineserver -k 2>/dev/null || true
+trap - EXIT
 echo "== tests: sanitizers"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
 LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0} \
