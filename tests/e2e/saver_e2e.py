@@ -195,6 +195,7 @@ class Session:
         self.args = args
         self.glx = glx
         self.xvfb = None
+        self.xvfb_pipe = None
         self.display = None
         self.processes = []
         self.host = None
@@ -242,6 +243,9 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait(10)
+        if self.xvfb_pipe is not None:
+            os.close(self.xvfb_pipe)
+            self.xvfb_pipe = None
         self.lock.close()
         return False
 
@@ -260,7 +264,9 @@ class Session:
         os.close(write_end)
         ready, _, _ = select.select([read_end], [], [], 20)
         reported = os.read(read_end, 64).decode().strip() if ready else ""
-        os.close(read_end)
+        # The read end stays open while the server runs: Xvfb may write the number again, and
+        # a write into a closed pipe is fatal to it ("Cannot write display number to fd").
+        self.xvfb_pipe = read_end
         check(reported == str(number), f"Xvfb did not start on display :{number}")
         self.display = reported
 
