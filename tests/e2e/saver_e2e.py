@@ -972,8 +972,12 @@ class PlainSession:
     run = Session.run
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def main(cases=None, description=None, needs_no_wine=None, needs_no_glx=None):
+    """Runs one case named on the command line; other drivers pass their own case table."""
+    cases = CASES if cases is None else cases
+    needs_no_wine = NEEDS_NO_WINE if needs_no_wine is None else needs_no_wine
+    needs_no_glx = NEEDS_NO_GLX if needs_no_glx is None else needs_no_glx
+    parser = argparse.ArgumentParser(description=description or __doc__.splitlines()[0])
     parser.add_argument("--scr")
     parser.add_argument("--host")
     parser.add_argument("--artifacts")
@@ -981,9 +985,9 @@ def main():
     parser.add_argument("case", nargs="?")
     args = parser.parse_args()
     if args.list:
-        print(";".join(CASES))
+        print(";".join(cases))
         return 0
-    if args.case not in CASES:
+    if args.case not in cases:
         parser.error(f"unknown case {args.case!r}")
     for path in (args.scr, args.host):
         if not path or not os.path.exists(path):
@@ -992,11 +996,11 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
     started = time.monotonic()
     try:
-        if args.case in NEEDS_NO_WINE:
-            CASES[args.case](PlainSession(args))
+        if args.case in needs_no_wine:
+            cases[args.case](PlainSession(args))
         else:
-            with Session(args, glx=args.case not in NEEDS_NO_GLX) as session:
-                CASES[args.case](session)
+            with Session(args, glx=args.case not in needs_no_glx) as session:
+                cases[args.case](session)
     except Failure as failure:
         log(f"FAILED {args.case}: {failure}")
         return 1

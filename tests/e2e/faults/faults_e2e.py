@@ -10,12 +10,9 @@ Cases:
 
 usage: faults_e2e.py --scr prismora.scr --host prismora_e2e_host.exe [--artifacts DIR] case
 """
-import argparse
 import os
-import signal
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
@@ -99,32 +96,7 @@ CASES = {"no_glx": case_no_glx, "old_opengl": case_old_opengl}
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--scr")
-    parser.add_argument("--host")
-    parser.add_argument("--artifacts")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if args.case not in CASES:
-        parser.error(f"unknown case {args.case!r}")
-    for path in (args.scr, args.host):
-        if not path or not os.path.exists(path):
-            e2e.log(f"missing {path}: build the Windows preset first")
-            return 1
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
-    started = time.monotonic()
-    try:
-        with e2e.Session(args, glx=args.case != "no_glx") as session:
-            CASES[args.case](session)
-    except e2e.Failure as failure:
-        e2e.log(f"FAILED {args.case}: {failure}")
-        return 1
-    e2e.log(f"passed {args.case} in {time.monotonic() - started:.1f} s")
-    return 0
+    return e2e.main(CASES, __doc__.splitlines()[0], needs_no_wine=set(), needs_no_glx={"no_glx"})
 
 
 if __name__ == "__main__":
