@@ -17,6 +17,9 @@ cmake --build --preset native --target photo_bench frame_profile startup_bench
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The Wine benchmarks use the end-to-end tests' session module; no caches in the tree.
+export PYTHONPATH=$PWD/tests/e2e${PYTHONPATH:+:$PYTHONPATH}
+export PYTHONDONTWRITEBYTECODE=1
 
 echo "== frame cost"
 for threads in 2 0; do LP_NUM_THREADS=$threads build/native/bench/photo_bench; done
@@ -24,6 +27,8 @@ echo "== instructions per frame (callgrind, one rasteriser thread on the calling
 python3 bench/callgrind_share.py --build build/native
 echo "== start-up"
 python3 bench/startup.py --native build/native --windows build/windows
+python3 bench/wine_startup.py --scr build/windows/shell/prismora.scr \
+  --host build/windows/tests/e2e/prismora_e2e_host.exe
 if [ "${1:-}" = "--long" ]; then
   echo "== resident memory over 10 minutes under Wine"
   python3 bench/wine_memory.py --windows build/windows --minutes 10

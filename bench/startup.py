@@ -9,7 +9,7 @@ with the wineserver of the prefix not running (it is stopped before every launch
 with it already running. The Wine runs use a prefix of their own (created once, about 10 s),
 so stopping its server disturbs no other Wine program.
 
-usage: startup.py [--native build/native] [--windows build/windows] [--runs N]
+usage: PYTHONPATH=tests/e2e bench/startup.py [--native build/native] [--windows build/windows] [--runs N]
 """
 import argparse
 import os
@@ -18,10 +18,7 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-sys.dont_write_bytecode = True  # leave no cache files in the source tree
-import saver_e2e  # noqa: E402  (its Xvfb session)
+import wine_session  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
 
 PREFIX = os.path.expanduser(os.environ.get("PRISMORA_BENCH_PREFIX",
                                            "~/.cache/prismora/wine-bench"))
@@ -63,10 +60,7 @@ def wine(windows_build, runs):
     if not os.path.exists(scr):
         print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
         return False
-    os.environ["WINEPREFIX"] = PREFIX
-    os.environ.setdefault("LP_NUM_THREADS", "2")
-    args = argparse.Namespace(artifacts=None, case="startup", scr=scr, host=None)
-    with saver_e2e.Session(args) as session:
+    with wine_session.Session(scr, name="startup", prefix=PREFIX) as session:
         if not os.path.exists(os.path.join(PREFIX, "system.reg")):
             session.run(["wineboot", "-i"], timeout=120)
         cold, warm = [], []

@@ -8,7 +8,7 @@ driver's per-frame buffers make the figure swing by a few MB from sample to samp
 growth is taken between like figures: the highest of the second minute against the highest
 of the last (goal: under 1 MB over 10 minutes), and the same for the lowest.
 
-usage: wine_memory.py [--windows build/windows] [--minutes 10] [--interval 5]
+usage: PYTHONPATH=tests/e2e bench/wine_memory.py [--windows build/windows] [--minutes 10] [--interval 5]
 """
 import argparse
 import os
@@ -16,10 +16,7 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-sys.dont_write_bytecode = True  # leave no cache files in the source tree
-import saver_e2e  # noqa: E402  (its Xvfb session)
+import wine_session  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
 
 PREFIX = os.path.expanduser(os.environ.get("PRISMORA_BENCH_PREFIX",
                                            "~/.cache/prismora/wine-bench"))
@@ -43,26 +40,23 @@ def main():
     if not os.path.exists(scr):
         print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
         return 1
-    os.environ["WINEPREFIX"] = PREFIX
-    os.environ.setdefault("LP_NUM_THREADS", "2")
-    session_args = argparse.Namespace(artifacts=None, case="memory", scr=scr, host=None)
-    with saver_e2e.Session(session_args) as session:
+    with wine_session.Session(scr, name="memory", prefix=PREFIX) as session:
         if not os.path.exists(os.path.join(PREFIX, "system.reg")):
             session.run(["wineboot", "-i"], timeout=120)
         saver = session.start_saver("/s")
-        saver_e2e.check(saver_e2e.poll(lambda: session.windows_named("SaverWindow"), 60),
+        wine_session.check(wine_session.poll(lambda: session.windows_named("SaverWindow"), 60),
                         "the saver window did not appear")
         # The launcher execs its way into the Windows process: the pid stays the same.
         with open(f"/proc/{saver.pid}/cmdline", "rb") as f:
             command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-        print(f"prismora.scr /s under Wine, LP_NUM_THREADS={os.environ['LP_NUM_THREADS']}, "
+        print(f"prismora.scr /s under Wine, LP_NUM_THREADS={session.env['LP_NUM_THREADS']}, "
               f"process {saver.pid} ({command})")
         minutes = {}
         end = saver.started + args.minutes * 60
         while time.monotonic() < end:
-            saver_e2e.check(saver.poll() is None,
+            wine_session.check(saver.poll() is None,
                             f"the saver ended by itself (exit {saver.poll()}; X server "
-                            f"{'gone' if session.xvfb.poll() is not None else 'running'})")
+                            f"{'gone' if session.xvfb.process.poll() is not None else 'running'})")
             minute = int((time.monotonic() - saver.started) // 60)
             if minute not in minutes and minute - 1 in minutes:
                 report(minute - 1, minutes[minute - 1])

@@ -4,7 +4,7 @@ process start to the first picture on screen (with a cold and with a warm Wine s
 the CPU time the saver uses per second of running, with the frame rate Mesa reports.
 Prints numbers; asserts nothing.
 
-    python3 bench/wine_startup.py [--scr build/windows/shell/prismora.scr] [--seconds 10]
+    PYTHONPATH=tests/e2e python3 bench/wine_startup.py [--scr build/windows/shell/prismora.scr] [--seconds 10]
 
 LP_NUM_THREADS (llvmpipe's rasteriser threads) is taken from the environment, 2 if unset.
 """
@@ -13,10 +13,9 @@ import os
 import sys
 import time
 
+import wine_session as e2e  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
+
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-sys.dont_write_bytecode = True  # leave no cache files in the source tree
-import saver_e2e as e2e  # noqa: E402  (the Wine and Xvfb session of the end-to-end tests)
 
 
 def cpu_seconds(pid):
@@ -33,7 +32,7 @@ def first_picture(session, saver):
     e2e.check(window, "the saver window did not appear")
     e2e.check(e2e.poll(lambda: e2e.backdrop_shown(session.screenshot()), 30, 0.0), "no frame")
     frame = time.monotonic() - saver.started
-    e2e.check(e2e.poll(lambda: e2e.content_fraction(session.screenshot(), e2e.DISC_POINTS)
+    e2e.check(e2e.poll(lambda: e2e.content_fraction(session.screenshot())
                        > 0.004, 30, 0.0), "no picture appeared")
     return shown, frame, time.monotonic() - saver.started
 
@@ -46,13 +45,12 @@ def main():
                                                        "e2e", "prismora_e2e_host.exe"))
     parser.add_argument("--seconds", type=float, default=10.0)
     args = parser.parse_args()
-    args.artifacts, args.case = None, "bench"
     args.scr, args.host = os.path.abspath(args.scr), os.path.abspath(args.host)
     for path in (args.scr, args.host):
         if not os.path.exists(path):
             sys.exit(f"missing {path}: build the Windows preset first")
 
-    with e2e.Session(args) as session:
+    with e2e.Session(args.scr, args.host, name="bench") as session:
         session.registry()
         print(f"screen {e2e.SCREEN[0]} x {e2e.SCREEN[1]}, "
               f"LP_NUM_THREADS={session.env['LP_NUM_THREADS']}")
@@ -82,7 +80,7 @@ def main():
         cpu1, wall1 = cpu_seconds(saver.pid), time.monotonic()
         print(f"CPU time per second of running: {(cpu1 - cpu0) / (wall1 - wall0):.2f} s "
               f"(over {wall1 - wall0:.1f} s; 1.00 is one core busy)")
-        rates = session.presented_frames()
+        rates = session.presented_frames(saver)
         if rates:
             print(f"frames per second (Mesa HUD): mean {sum(rates) / len(rates):.1f}, "
                   f"min {min(rates):.1f}, max {max(rates):.1f}")

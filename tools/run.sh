@@ -24,28 +24,25 @@ shot=${1:-out/prismora-screenshot.png}
 mkdir -p "$(dirname "$shot")"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
-# A free display number of our own, well above the usual ones.
-number=
-for n in $(seq 200 899 | shuf); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then number=$n; break; fi
-done
-[ -n "$number" ] || { echo "run: no free X display" >&2; exit 1; }
-
-xvfb_pid= saver_pid=
+xvfb_pid= saver_pid= ready=
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
   # Wine's helper processes end on their own once the saver is gone; give them the display
   # until then.
   timeout 30 wineserver -w 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$ready" ] && rm -f "$ready"
 }
 trap cleanup EXIT
 
+# Xvfb picks a free display number itself and writes it to the file (a file, not a pipe:
+# Xvfb may write the number twice, and a pipe closed in between would end it).
 ready=$(mktemp)
-Xvfb ":$number" -screen 0 1280x720x24 -nolisten tcp -displayfd 3 3>"$ready" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$ready" ] && break; sleep 0.1; done
-rm -f "$ready"
+for _ in $(seq 100); do grep -q '^[0-9]' "$ready" && break; sleep 0.1; done
+number=$(head -n 1 "$ready" | tr -dc 0-9)
+[ -n "$number" ] || { echo "run: the virtual display did not start" >&2; exit 1; }
 export DISPLAY=:$number
 xdpyinfo >/dev/null 2>&1 || { echo "run: the virtual display did not start" >&2; exit 1; }
 

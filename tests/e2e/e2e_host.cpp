@@ -1,17 +1,25 @@
 // A small Windows program that the end-to-end tests drive over its standard input: it
-// creates the window a preview draws into (or a dialog owner), starts prismora.scr, sends
-// it messages as another program would, and reports what it sees, one reply per command.
+// creates the window a preview draws into (or a dialog owner), sends the saver messages as
+// another program would, and reports what it sees, one reply per command.
 //
-// Commands (one per line; every reply ends with a line "ok" or "error <why>"):
-//   window X Y W H      create a visible popup window; prints "hwnd N"
-//   foreground          make that window the foreground window; prints "foreground N"
-//   child               the saver's window inside ours: "child N X Y W H" (relative), or "child
-//   none" close-child         post WM_CLOSE to that child send-close          send WM_CLOSE to the
-//   "OpenGL" window; prints "window alive|gone" destroy             destroy our window dialog
-//   describe the "Config dialog" window: owner, check box, controls dialog-close        the
-//   dialog's caption close button (WM_SYSCOMMAND SC_CLOSE) message             the text of the
-//   "Error" message box: "message TEXT" running             the system's screen-saver-running flag:
-//   "running 0|1" cursor              prints "cursor X Y" quit
+// clang-format off
+// Commands, one per line; every reply ends with a line "ok" or "error <why>":
+//   window X Y W H   create a visible popup window; prints "hwnd N"
+//   foreground       make that window the foreground window; prints "foreground N"
+//   child            the saver's window inside ours: "child N X Y W H TITLE" (relative to
+//                    ours), or "child none"
+//   close-child      post WM_CLOSE to that child
+//   send-close       send WM_CLOSE to the "OpenGL" window; prints "window alive|gone"
+//   destroy          destroy our window
+//   dialog           describe the "Config dialog" window: owner, style, check box, client
+//                    size, focus, and one "control ..." line per control
+//   dialog-close     the dialog's caption close button (WM_SYSCOMMAND SC_CLOSE)
+//   message          the text of the "Error" message box: "message TEXT"
+//   running          the system's screen-saver-running flag: "running 0|1"
+//   resources PATH   the resources and version information of that executable
+//   cursor           prints "cursor X Y"
+//   quit             end the host
+// clang-format on
 #include <windows.h>
 
 #include <cstdarg>
