@@ -182,6 +182,9 @@ void PrintTo(const StackCase& entry, std::ostream* out) { *out << entry.name; }
 const StackCase kStackCases[] = {
     // The later sprite lies further from the camera: drawn after, it still covers.
     {"PhotographBehind", 1.5f, 9, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f}},  // its tint is not used
+    {"TintBehind", 1.5f, 27, 0.0f, {0.5f, 1.0f, 1.0f, 0.75f}},
+    // In front, so only the tint's alpha decides how much of the earlier tile shows through.
+    {"QuarterOpaqueTintInFront", 0.0f, 30, 2.0f, {1.0f, 0.5f, 0.25f, 0.25f}},
 };
 
 // Two overlapping sprites drawn by the effect, in its order, over the coded atlas: a 4 × 2
