@@ -36,8 +36,11 @@ Bytes maskCutBeforeScan() { return cutBeforeScan(mask32x16()); }
 
 Bytes colourOneComponent() { return encodeJpeg(flatMask(32, 16, 200)); }
 Bytes colourNotPowerOfTwo() { return encodeJpeg(quadrantPicture(24, 16)); }
+// Masks of another size than the 32 x 16 colour picture, each side still a power of two.
 Bytes mask16x16() { return encodeJpeg(quadrantMask(16, 16)); }
+Bytes mask64x16() { return encodeJpeg(quadrantMask(64, 16)); }
 Bytes mask32x32() { return encodeJpeg(quadrantMask(32, 32)); }
+Bytes mask32x8() { return encodeJpeg(quadrantMask(32, 8)); }
 Bytes maskThreeComponents() { return encodeJpeg(quadrantPicture(32, 16)); }
 
 struct FailureCase {
@@ -62,8 +65,12 @@ const FailureCase kFailureCases[] = {
     {"MaskNotAJpeg", colour32x16, notAJpeg, true, "Not a JPEG file"},
     {"MaskTwelveBit", colour32x16, maskBadPrecision, true, "precision 12"},
     {"MaskCutBeforeItsScan", colour32x16, maskCutBeforeScan, true, "missing SOS marker"},
+    // A mask of another size fails before its rows are stored, which go at its own width
+    // and height: a wider or taller one would run past the colour picture's buffer.
     {"MaskNarrower", colour32x16, mask16x16, true, ""},
+    {"MaskWider", colour32x16, mask64x16, true, ""},
     {"MaskTaller", colour32x16, mask32x32, true, ""},
+    {"MaskShorter", colour32x16, mask32x8, true, ""},
     {"MaskThreeComponents", colour32x16, maskThreeComponents, true, ""},
 };
 

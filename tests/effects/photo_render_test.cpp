@@ -1,8 +1,11 @@
 // What the photo effect puts on screen, read back from Mesa: the backdrop's colours and
-// turn, sprite quads with their cell windows and tints, and whole frames with the real
-// atlas (cut-outs, mirror symmetry, the single outlined copy) and without it.
+// turn, sprite quads with their cell windows and tints, overlapping sprites blended in the
+// order they are drawn, and whole frames with the real atlas (cut-outs, mirror symmetry, the
+// single outlined copy) and without it.
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "platform/resources.h"
 #include "tests/effects/photo_fixture.h"
@@ -164,5 +167,100 @@ TEST_P(SpriteDrawTest, QuadShowsTheCellUprightInItsColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, SpriteDrawTest, ::testing::ValuesIn(kSpriteDrawCases));
+
+struct StackCase {
+    const char* name;
+    float earlierZ;  // sprite 0, a photograph
+    int laterCell;   // sprite 1
+    float laterZ;
+    float laterTint[4];
+};
+
+// Test names and messages show the case by its name.
+void PrintTo(const StackCase& entry, std::ostream* out) { *out << entry.name; }
+
+const StackCase kStackCases[] = {
+    // The later sprite lies further from the camera: drawn after, it still covers.
+    {"PhotographBehind", 1.5f, 9, 0.0f, {0.5f, 0.5f, 0.5f, 0.5f}},  // its tint is not used
+    {"TintBehind", 1.5f, 27, 0.0f, {0.5f, 1.0f, 1.0f, 0.75f}},
+    // In front, so only the tint's alpha decides how much of the earlier tile shows through.
+    {"QuarterOpaqueTintInFront", 0.0f, 30, 2.0f, {1.0f, 0.5f, 0.25f, 0.25f}},
+};
+
+// Two overlapping sprites drawn by the effect, in its order, over the coded atlas: a 4 × 2
+// unit view at 32 pixels a unit, under an orthographic camera deep enough for every sprite
+// height (z 0 to 2) and the backdrop behind them.
+class SpriteStackTest : public PhotoTest, public ::testing::WithParamInterface<StackCase> {
+  protected:
+    SpriteStackTest() : PhotoTest(128, 64) {}
+
+    // Sprite b as an unturned square of side 2 centred at (x, 0, z).
+    void place(int b, int cell, float x, float z, const float tint[4])
+    {
+        Sprite& sprite = effect().sprites[static_cast<std::size_t>(b)];
+        sprite.position = {x, 0.0f, z};
+        sprite.size = 1.0f;
+        sprite.rotation = 0.0f;
+        sprite.cell = cell;
+        cellWindow(cell, sprite.uvOrigin, sprite.uvSize);
+        std::memcpy(sprite.tint, tint, sizeof sprite.tint);
+    }
+
+    Picture drawSprites()
+    {
+        effect().atlasImage->textureName = makeCodedAtlas();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2.0, 2.0, -1.0, 1.0, -5.0, 20.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A frame reaches the effect with the renderer's depth test on.
+        glEnable(GL_DEPTH_TEST);
+        effect().beginDraw();
+        effect().drawWedge();
+        effect().endDraw();
+        return Picture::read(*gl);
+    }
+};
+
+// The coded atlas in the top half of a cell: red 8·c + 4, green 60, blue 60 in the cell's
+// left half and 180 in its right half.
+double codedTopTexel(int cell, bool rightHalf, int channel)
+{
+    const double texel[3] = {8.0 * cell + 4.0, 60.0, rightHalf ? 180.0 : 60.0};
+    return texel[channel];
+}
+
+TEST_P(SpriteStackTest, LaterSpriteIsBlendedOverTheEarlierOne)
+{
+    const StackCase& c = GetParam();
+    ASSERT_NE(effect().sprites, nullptr);
+    constexpr int earlierCell = 2;
+    const float ignoredTint[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    place(0, earlierCell, -0.5f, c.earlierZ, ignoredTint);
+    place(1, c.laterCell, 0.5f, c.laterZ, c.laterTint);
+    const float offView[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (int b = 2; b < spriteCount; ++b)
+        place(b, 0, 10.0f, 0.0f, offView);
+    const Picture picture = drawSprites();
+
+    // On the row through the tiles' top halves: at x = -1 the earlier tile alone (its left
+    // half), at x = 0 the later tile's left half over the earlier one's right half.
+    const std::uint8_t* alone = picture.at(32, 16);
+    const std::uint8_t* both = picture.at(64, 16);
+    const bool tinted = c.laterCell >= firstTintedCell;
+    const double alpha = tinted ? c.laterTint[3] : 1.0;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(alone[k], codedTopTexel(earlierCell, false, k), 1.5)
+            << "channel " << k << " of the earlier tile alone";
+        const double later = (tinted ? c.laterTint[k] : 1.0) * codedTopTexel(c.laterCell, false, k);
+        const double expected = alpha * later + (1.0 - alpha) * codedTopTexel(earlierCell, true, k);
+        EXPECT_NEAR(both[k], expected, 2.0) << "channel " << k << " where they overlap";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlaps, SpriteStackTest, ::testing::ValuesIn(kStackCases),
+                         [](const auto& entry) { return std::string(entry.param.name); });
 
 }  // namespace
