@@ -71,14 +71,14 @@ class RefusalTest : public ::testing::TestWithParam<RefusalCase> {
         currentSettings = &settings;
         HINSTANCE instance = GetModuleHandleA(nullptr);
         if (runMode == RunMode::Preview) {
-            parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 64, 48, nullptr,
-                                     nullptr, instance, nullptr);
+            parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                                     instance, nullptr);
             ASSERT_NE(parent, nullptr) << GetLastError();
         }
         // Hidden: no activation or cursor message of the desktop reaches it.
         DWORD style = parent ? WS_CHILD : WS_POPUP;
-        window = CreateWindowExA(0, kClassName, "SaverWindow", style, 0, 0, 64, 48, parent,
-                                 nullptr, instance, nullptr);
+        window = CreateWindowExA(0, kClassName, "SaverWindow", style, 0, 0, 64, 48, parent, nullptr,
+                                 instance, nullptr);
         ASSERT_NE(window, nullptr) << GetLastError();
         ASSERT_EQ(settings.window, window) << "WM_CREATE did not record the window";
         // Input has asked for a close, well within the password delay; its WM_CLOSE is
