@@ -37,9 +37,11 @@ build windows
 build native
 build asan
 
-echo "== tests: native"
+echo "== tests: native unit and offscreen GL"
 ctest --preset native -j "$jobs"
-echo "== tests: Windows programs under Wine"
+echo "== tests: prismora.scr end to end under Wine in Xvfb"
+ctest --preset wine -j "$jobs"
+echo "== tests: Windows test programs under Wine"
 # Start Wine's server and its helper processes once, before ctest: a helper started by a
 # test program would inherit that test's output pipe and hold it open for seconds after the
 # program has ended.
