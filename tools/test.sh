@@ -25,6 +25,21 @@ if grep -rln 'windows\.h' render effects assets; then
   echo "the portable core must not include windows.h" >&2
   exit 1
 fi
+# Includes point one way (docs/internals.md): a folder never includes the ones listed after it.
+includes_none_of() {
+  local folder=$1 other
+  shift
+  for other in "$@"; do
+    if grep -rln "#include \"$other/" "$folder"; then
+      echo "$folder/ must not include $other/" >&2
+      exit 1
+    fi
+  done
+}
+includes_none_of platform render effects assets shell
+includes_none_of assets render effects shell
+includes_none_of render effects shell
+includes_none_of effects shell
 
 jobs=$(nproc)
 build() {
