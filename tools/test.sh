@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows) and runs
-# every test: native unit and offscreen GL tests, the same under the address and
-# undefined-behaviour sanitizers, the Windows test programs under Wine, and the real
-# prismora.scr end to end under Wine in Xvfb.
+# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, fuzzers) and
+# runs every test: native unit and offscreen GL tests, the real prismora.scr end to end under
+# Wine in Xvfb, the Windows test programs under Wine, the native tests again under the address
+# and undefined-behaviour sanitizers, and each fuzzer for 30 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +25,7 @@ if grep -rln 'windows\.h' render effects assets; then
   echo "the portable core must not include windows.h" >&2
   exit 1
 fi
-# Includes point one way (docs/internals.md): a folder never includes the ones listed after it.
+# Includes point one way (docs/internals.md): each folder includes none of those named after it.
 includes_none_of() {
   local folder=$1 other
   shift
