@@ -5,8 +5,8 @@
 #include <new>
 
 #include "platform/gl.h"
+#include "platform/random_draws.h"
 #include "render/kaleidoscope.h"
-#include "render/random_draws.h"
 
 PhotoEffect* activePhotoEffect = nullptr;
 

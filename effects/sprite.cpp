@@ -5,8 +5,8 @@
 
 #include "effects/photo_effect.h"
 #include "platform/gl.h"
+#include "platform/random_draws.h"
 #include "render/kaleidoscope.h"
-#include "render/random_draws.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // first two bytes give the length of the colour image (modulo what is left), the rest is the
 // mask. Both replace the program's atlas resources, and the load runs against a real
 // offscreen GL context, upload included.
-#include <GL/osmesa.h>
-
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +13,7 @@
 
 #include "assets/texture_loader.h"
 #include "platform/resources.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 
@@ -58,22 +57,13 @@ bool sizeAcceptable(const std::uint8_t* data, std::size_t size)
     return acceptable;
 }
 
-struct Context {
-    Context()
-    {
-        context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-        if (!context || !OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, 8, 8))
-            std::abort();
-    }
-    std::vector<unsigned char> buffer = std::vector<unsigned char>(8 * 8 * 4);
-    OSMesaContext context = nullptr;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Context context;
+    static const OffscreenGl gl(8, 8);
+    if (!gl.ok())
+        std::abort();
     if (size < 2)
         return 0;
     const std::size_t rest = size - 2;

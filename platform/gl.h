@@ -6,15 +6,12 @@
 #if defined(_WIN32)
 #ifndef APIENTRY
 #define APIENTRY __stdcall
-#define PRISMORA_DEFINED_APIENTRY
 #endif
 #ifndef WINGDIAPI
 #define WINGDIAPI __declspec(dllimport)
-#define PRISMORA_DEFINED_WINGDIAPI
 #endif
 #ifndef CALLBACK
 #define CALLBACK __stdcall
-#define PRISMORA_DEFINED_CALLBACK
 #endif
 #include <GL/gl.h>
 #include <GL/glu.h>

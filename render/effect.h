@@ -37,6 +37,9 @@ class Effect {
     Kaleidoscope& kaleidoscope;
 };
 
+// Makes an effect for its owner, or none (no memory).
+using EffectMaker = std::unique_ptr<Effect> (*)(Kaleidoscope& owner);
+
 // A new effect for the index, owned by the caller, or none (unknown index, no memory).
-// Index 0 is the photo effect.
+// Index 0 is the photo effect. The table of effects lives with them, in effects/.
 std::unique_ptr<Effect> createEffect(int effectIndex, Kaleidoscope& owner);

@@ -1,4 +1,6 @@
 // The scene clock: the high-resolution counter turned into whole milliseconds of scene time.
+#include "render/frame_clock.h"
+
 #include "platform/clock.h"
 #include "render/kaleidoscope.h"
 

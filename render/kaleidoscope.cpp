@@ -1,14 +1,11 @@
 // The Kaleidoscope: start-up, the per-frame sequence and the random wedge choice.
 #include "render/kaleidoscope.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/random.h"
 
 int forcedClearFrames = initialForcedClearFrames;
-bool glowSupported = false;
-GLuint glowTexture = 0;
 
 namespace {
 
@@ -35,14 +32,6 @@ void createGlowTexture()
 }
 
 }  // namespace
-
-bool glowExtensionsPresent(const char* extensions)
-{
-    if (!extensions)
-        return false;
-    return std::strstr(extensions, "GL_EXT_compiled_vertex_array") != nullptr &&
-           std::strstr(extensions, "GL_ARB_multitexture") != nullptr;
-}
 
 Kaleidoscope::Kaleidoscope(int width, int height)
 {

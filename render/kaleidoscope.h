@@ -5,11 +5,12 @@
 // renderFrame once per frame from that thread.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "platform/gl.h"
+#include "render/afterglow.h"
 #include "render/effect.h"
+#include "render/frame_clock.h"
 #include "render/mirror_wedge.h"
 
 class Kaleidoscope {
@@ -64,36 +65,11 @@ class Kaleidoscope {
     Effect standInEffect{*this};
 };
 
-struct FrameClock {
-    bool started = false;
-    std::int64_t startCount = 0;
-    std::int64_t frequency = 0;
-};
-
-// Process-wide renderer state, one of each.
-extern FrameClock frameClock;
+// Process-wide renderer state, one of each (the clock's and the afterglow's are in their own
+// headers): how many frames are still cleared and presented whatever the effect asks.
 extern int forcedClearFrames;
-extern bool glowSupported;
-extern GLuint glowTexture;
 
 constexpr int initialForcedClearFrames = 2;
-// After this many seconds the scene clock moves its origin forward by as much, and every
-// stored scene time moves back with it, so that scene time, a single-precision number, keeps
-// steps finer than 4 ms however long the show runs (at 2^17 s, about 36 hours, its steps
-// would pass 10 ms and frames would share one time). 17 h 45 min is a whole number of the
-// backdrop's 45-second turns and within 6 ms of a whole number of its colour period (20π s),
-// so the picture goes on without a visible jump; shorter runs never reach it.
-constexpr std::int64_t clockRebaseSeconds = 63900;
-constexpr int glowSize = 128;
-
-// Scene time in seconds for a counter difference: whole milliseconds in 64-bit integers,
-// then times the single-precision 0.001. A frequency of 0 (no high-resolution counter)
-// takes the counts as milliseconds.
-float sceneSecondsFromCounts(std::int64_t elapsedCounts, std::int64_t frequency);
-
-// True when the extension text names both extensions the afterglow needs (plain substring
-// search); a null text names none.
-bool glowExtensionsPresent(const char* extensions);
 
 // Tests: return the process-wide renderer state to its values at program load (the effect
 // maker below included).
@@ -101,5 +77,4 @@ void resetRendererState();
 
 // Tests: makes the next Kaleidoscopes build their effect with this function instead of
 // createEffect (null restores the factory).
-using EffectMaker = std::unique_ptr<Effect> (*)(Kaleidoscope& owner);
 void overrideEffectMaker(EffectMaker maker);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "render/random_draws.h"
+#include "platform/random_draws.h"
 
 AngleMorph angleMorph;
 MirrorWedge morphWedge;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows) and runs
-# every test: native unit and offscreen GL tests, the same under the address and
-# undefined-behaviour sanitizers, the Windows test programs under Wine, and the real
-# prismora.scr end to end under Wine in Xvfb.
+# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, fuzzers) and
+# runs every test: the Windows test programs under Wine, native unit and offscreen GL tests,
+# the native tests again under the address and undefined-behaviour sanitizers, each fuzzer
+# for 30 s, and beside all of these the real prismora.scr end to end under Wine in Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +25,21 @@ if grep -rln 'windows\.h' render effects assets; then
   echo "the portable core must not include windows.h" >&2
   exit 1
 fi
+# Includes point one way (docs/internals.md): each folder includes none of those named after it.
+includes_none_of() {
+  local folder=$1 other
+  shift
+  for other in "$@"; do
+    if grep -rln "#include \"$other/" "$folder"; then
+      echo "$folder/ must not include $other/" >&2
+      exit 1
+    fi
+  done
+}
+includes_none_of platform render effects assets shell
+includes_none_of assets render effects shell
+includes_none_of render effects shell
+includes_none_of effects shell
 
 jobs=$(nproc)
 build() {
@@ -37,9 +52,7 @@ build windows
 build native
 build asan
 
-echo "== tests: native"
-ctest --preset native -j "$jobs"
-echo "== tests: Windows programs under Wine"
+echo "== tests: Windows test programs under Wine"
 # Start Wine's server and its helper processes once, before ctest: a helper started by a
 # test program would inherit that test's output pipe and hold it open for seconds after the
 # program has ended.
@@ -50,11 +63,29 @@ wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --preset windows -j "$jobs"
 wineserver -k 2>/dev/null || true
 trap - EXIT
-echo "== tests: sanitizers"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  ctest --preset asan -j "$jobs"
+
+# The end-to-end cases take turns on one Wine server and one display at a time, so they run
+# in the background, beside the native tests, the sanitizers and the fuzzers; their report
+# follows those. A missing Windows build would only skip them here, so it is an error.
+for built in shell/prismora.scr tests/e2e/prismora_e2e_host.exe \
+             tests/e2e/prismora_window_proc_test.exe; do
+  [ -f "build/windows/$built" ] || { echo "build/windows/$built is missing" >&2; exit 1; }
+done
+e2e_log=build/native/e2e.log
+# A session of its own, so that a failure of the steps beside it stops every case's process.
+setsid ctest --preset wine -j "$jobs" >"$e2e_log" 2>&1 &
+e2e_pid=$!
+trap 'kill -TERM -- -$e2e_pid 2>/dev/null || true' EXIT
+echo "== tests: native unit and offscreen GL"
+ctest --preset native -j "$jobs"
+echo "== tests: native unit and offscreen GL under the address and undefined-behaviour sanitizers"
+ctest --preset asan -j "$jobs"
 echo "== fuzzing: each outside input for 30 s"
 bash fuzz/run.sh 30
+echo "== tests: prismora.scr end to end under Wine in Xvfb"
+e2e_status=0
+wait $e2e_pid || e2e_status=$?
+trap - EXIT
+cat "$e2e_log"
+[ "$e2e_status" -eq 0 ] || exit "$e2e_status"
 echo "== all tests passed"

@@ -67,11 +67,11 @@ TEST_F(TextureGl, StoredAtlasBecomesOneRgbaTextureWithTheMaskAsAlpha)
 {
     const unsigned char* data = nullptr;
     std::uint32_t length = 0;
-    if (!platform::lockNamedResource("JPEG_ZEZO_RGB", &data, &length))
-        GTEST_SKIP() << "the atlas colour resource is not in this build";
+    ASSERT_TRUE(platform::lockNamedResource("JPEG_ZEZO_RGB", &data, &length))
+        << "no atlas colour resource in this build";
     const Bytes storedColour(data, data + length);
-    if (!platform::lockNamedResource("JPEG_ZEZO_MASK", &data, &length))
-        GTEST_SKIP() << "the atlas mask resource is not in this build";
+    ASSERT_TRUE(platform::lockNamedResource("JPEG_ZEZO_MASK", &data, &length))
+        << "no atlas mask resource in this build";
     const Bytes storedMask(data, data + length);
 
     TextureImage image;

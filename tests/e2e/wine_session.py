@@ -562,9 +562,15 @@ class PlainSession:
     run = Session.run
 
 
+# The exit code of a case that cannot run because the Windows build is missing; ctest takes
+# it as "skipped" (SKIP_RETURN_CODE).
+NOT_RUN = 77
+
+
 def main(cases, description, needs_no_wine=(), needs_no_glx=()):
     """The command line of a case driver: --list prints the case names for ctest, else the
-    one case named runs. Exit code 0 when it passed, 1 when it failed."""
+    one case named runs. Exit code 0 when it passed, 1 when it failed, NOT_RUN when the
+    Windows build it needs is missing."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--scr")
     parser.add_argument("--host")
@@ -579,8 +585,8 @@ def main(cases, description, needs_no_wine=(), needs_no_glx=()):
         parser.error(f"unknown case {args.case!r}")
     for path in (args.scr, args.host):
         if not path or not os.path.exists(path):
-            log(f"missing {path}: build the Windows preset first")
-            return 1
+            log(f"not run: {path} is missing; build the Windows preset first")
+            return NOT_RUN
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
     started = time.monotonic()
     options = dict(scr=args.scr, host=args.host, name=args.case, artifacts=args.artifacts)

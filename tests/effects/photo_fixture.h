@@ -13,8 +13,8 @@
 #include "effects/photo_effect.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/random_draws.h"
 #include "render/kaleidoscope.h"
-#include "render/random_draws.h"
 #include "tests/support/offscreen_gl.h"
 
 // The fraction a generator value gives.

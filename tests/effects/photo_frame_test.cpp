@@ -48,8 +48,9 @@ class PhotoFrameTest : public PhotoTest {
 
     void SetUp() override
     {
-        if (!colour.present(atlasColourResource) || !mask.present(atlasMaskResource))
-            GTEST_SKIP() << "the atlas resources are not embedded in this build";
+        ASSERT_TRUE(colour.present(atlasColourResource))
+            << "no atlas colour resource in this build";
+        ASSERT_TRUE(mask.present(atlasMaskResource)) << "no atlas mask resource in this build";
         PhotoTest::SetUp();
         ASSERT_NE(effect().atlasImage->textureName, 0u);
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/kaleidoscope.h"
+#include "render/frame_clock.h"
 
 namespace {
 

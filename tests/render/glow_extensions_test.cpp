@@ -1,7 +1,7 @@
 // The afterglow's extension test over the text GL_EXTENSIONS gives.
 #include <gtest/gtest.h>
 
-#include "render/kaleidoscope.h"
+#include "render/afterglow.h"
 
 namespace {
 

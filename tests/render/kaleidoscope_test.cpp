@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "effects/photo_effect.h"
-#include "render/random_draws.h"
+#include "platform/random_draws.h"
 #include "tests/render/probe_effect.h"
 
 namespace {
