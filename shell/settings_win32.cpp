@@ -1,8 +1,8 @@
 // The settings store: the system's screen-saver values (read only) and the saver's own
 // "UseMirrors" option in the current user's registry. Keys are opened with the least access
-// each operation needs; any failure leaves the defaults, silently.
-#include <cstdint>
-
+// each operation needs. Reading, any failure leaves the defaults, silently; a value counts
+// only when it holds a number its field can take (registry_value.h), whatever its type.
+#include "shell/registry_value.h"
 #include "shell/shell_win32.h"
 
 namespace {
@@ -10,18 +10,20 @@ namespace {
 constexpr const char* systemKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Screen Savers";
 constexpr const char* ownKeyPath = "Software\\Orvik\\Glintbox";
 
-// Reads a value of any registry type into four bytes, as a little-endian number. Data longer
-// than four bytes fails to read; shorter data reads as a number of its own size (the rest of
-// the buffer stays zero).
-bool queryNumber(HKEY key, const char* name, std::uint32_t& number)
+// A value's type and data, as much as a stored number may take.
+struct QueriedValue {
+    BYTE bytes[storedValueMaxBytes] = {};
+    StoredValue value;
+};
+
+// False when the value is missing or its data is longer than a number is read from.
+bool queryValue(HKEY key, const char* name, QueriedValue& queried)
 {
-    BYTE bytes[4] = {0, 0, 0, 0};
-    DWORD size = sizeof(bytes);
-    if (RegQueryValueExA(key, name, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS)
+    DWORD type = REG_NONE;
+    DWORD size = sizeof(queried.bytes);
+    if (RegQueryValueExA(key, name, nullptr, &type, queried.bytes, &size) != ERROR_SUCCESS)
         return false;
-    number = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-             static_cast<std::uint32_t>(bytes[2]) << 16 |
-             static_cast<std::uint32_t>(bytes[3]) << 24;
+    queried.value = StoredValue{static_cast<RegistryType>(type), queried.bytes, size};
     return true;
 }
 
@@ -34,11 +36,13 @@ void loadSystemSettings(SaverSettings& settings)
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, systemKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
-    std::uint32_t number = 0;
-    if (queryNumber(key, "Password Delay", number))
-        settings.passwordDelaySeconds = number;
-    if (queryNumber(key, "Mouse Threshold", number))
-        settings.mouseThreshold = static_cast<std::int32_t>(number);
+    QueriedValue queried;
+    if (queryValue(key, "Password Delay", queried))
+        if (auto delay = storedPasswordDelay(queried.value))
+            settings.passwordDelaySeconds = *delay;
+    if (queryValue(key, "Mouse Threshold", queried))
+        if (auto threshold = storedMouseThreshold(queried.value))
+            settings.mouseThreshold = *threshold;
     RegCloseKey(key);
 }
 
@@ -48,9 +52,10 @@ void loadOwnSettings(SaverSettings& settings)
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, ownKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
-    std::uint32_t number = 0;
-    if (queryNumber(key, "UseMirrors", number))
-        settings.useMirrors = number;
+    QueriedValue queried;
+    if (queryValue(key, "UseMirrors", queried))
+        if (auto useMirrors = storedUseMirrors(queried.value))
+            settings.useMirrors = *useMirrors;
     RegCloseKey(key);
 }
 

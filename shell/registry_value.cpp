@@ -1,0 +1,72 @@
+// Numbers read from the registry: the decoding rules are in registry_value.h.
+#include "shell/registry_value.h"
+
+#include <limits>
+
+namespace {
+
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+std::optional<std::uint32_t> decimalNumber(const unsigned char* text, std::size_t size)
+{
+    std::size_t end = 0;
+    while (end < size && text[end] != '\0')
+        ++end;
+    std::size_t begin = 0;
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        // Checked at every digit, so the 64-bit sum never wraps.
+        if (number > std::numeric_limits<std::uint32_t>::max())
+            return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> storedNumber(const StoredValue& value)
+{
+    if (value.size > storedValueMaxBytes || (value.size > 0 && !value.bytes))
+        return std::nullopt;
+    switch (value.type) {
+    case RegistryType::Dword:
+        if (value.size != 4)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(value.bytes[0]) |
+               static_cast<std::uint32_t>(value.bytes[1]) << 8 |
+               static_cast<std::uint32_t>(value.bytes[2]) << 16 |
+               static_cast<std::uint32_t>(value.bytes[3]) << 24;
+    case RegistryType::String:
+    case RegistryType::ExpandString:
+        return decimalNumber(value.bytes, value.size);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::uint32_t> storedUseMirrors(const StoredValue& value)
+{
+    return storedNumber(value);
+}
+
+std::optional<std::uint32_t> storedPasswordDelay(const StoredValue& value)
+{
+    return storedNumber(value);
+}
+
+std::optional<std::int32_t> storedMouseThreshold(const StoredValue& value)
+{
+    std::optional<std::uint32_t> number = storedNumber(value);
+    if (!number || *number > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int32_t>(*number);
+}
