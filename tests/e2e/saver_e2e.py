@@ -17,7 +17,8 @@ import time
 
 from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, Failure, check,
                           content_fraction, is_red, log, main, mirror_match, picture_changes,
-                          poll, backdrop_shown, symmetric_picture)
+                          poll, backdrop_shown, reg_binary, reg_dword, reg_expand_sz, reg_hex,
+                          reg_qword, reg_sz, symmetric_picture)
 
 
 # ---------------------------------------------------------------------------------------
@@ -500,6 +501,73 @@ def case_config_owner(session):
         host.command("dialog-close")
         session.expect_exit(dialog_run, what=f"the dialog of {arguments}")
         host.value("foreground", "foreground")
+
+
+def pointer_position(session):
+    values = dict(line.split("=", 1) for line in
+                  session.xdotool("getmouselocation", "--shell").splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+def dialog_opens(checked):
+    def run(session, what):
+        dialog_run, _, info = open_dialog(session, "/c")
+        got = dialog_value(info, "checked")
+        session.test_host().command("dialog-close")
+        session.expect_exit(dialog_run, what=f"the dialog with {what}")
+        check(got == str(checked), f"{what}: Use Mirrors opens {got}, not {checked}")
+    return run
+
+
+def threshold_is(stays, ends, on_its_own=False):
+    """The saver survives these moves (from where the pointer was at its start), and on_its_own
+    the observation before any move; the move `ends` then closes it."""
+    def run(session, what):
+        saver, _ = start_full_screen(session)
+        # Movement counts from the cursor at the saver's start: where the last move left
+        # the pointer, which Wine followed while a saver window was there to see it.
+        x, y = pointer_position(session)
+        cursor = session.test_host().value("cursor", "cursor")
+        check(cursor == f"{x} {y}", f"Wine's cursor {cursor} is not at the pointer {x} {y}")
+        if on_its_own:
+            session.expect_running(saver, CLOSE_SHOWS_WITHIN, f"the start with {what}")
+        for dx, dy in stays:
+            session.xdotool("mousemove", x + dx, y + dy)
+            time.sleep(0.2)  # one mouse message each
+        session.expect_running(saver, CLOSE_SHOWS_WITHIN, f"moves of {stays} with {what}")
+        session.xdotool("mousemove", x + ends[0], y + ends[1])
+        expect_gone(session, saver, f"a move of {ends} with {what}")
+    return run
+
+
+# Stored value -> what the dialog and the saver do. A representative few: the unit table of
+# the decoding carries the detail.
+STORED_VALUES = [
+    ("use_mirrors", reg_sz("0"), dialog_opens(0)),
+    ("use_mirrors", reg_expand_sz("0"), dialog_opens(0)),
+    ("use_mirrors", reg_sz(""), dialog_opens(1)),
+    ("use_mirrors", reg_hex(4), dialog_opens(1)),  # a REG_DWORD without data
+    ("use_mirrors", reg_binary(bytes(4)), dialog_opens(1)),
+    ("use_mirrors", reg_qword(0), dialog_opens(1)),
+    ("mouse_threshold", reg_sz("100"), threshold_is([(60, 0), (100, -100)], (101, 0))),
+    ("mouse_threshold", reg_dword(-1), threshold_is([(50, 50)], (-51, 0), on_its_own=True)),
+]
+
+
+def case_stored_value_types(session):
+    # Values of another type or out of range, as users and tweak tools store them: a
+    # decimal REG_SZ is its number, anything else that is no 4-byte REG_DWORD, or a
+    # number the field cannot take, is as if missing.
+    warm_up(session)
+    names = {"use_mirrors": (OWN_KEY, "UseMirrors"),
+             "mouse_threshold": (SCREEN_SAVERS_KEY, "Mouse Threshold")}
+    for field, value, behaves in STORED_VALUES:
+        what = f"{names[field][1]} {value}"
+        log(what)
+        session.registry(**{field: value})
+        stored = session.reg_query(*names[field])
+        check(stored and stored[0] == value.kind, f"{what} was imported as {stored}")
+        behaves(session, what)
 
 
 def case_imports_only_system_libraries(session):

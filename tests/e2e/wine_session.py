@@ -262,6 +262,55 @@ def wine_environment(prefix=None):
 
 
 # ---------------------------------------------------------------------------------------
+# Registry values of any type, as a REGEDIT4 file writes them
+
+
+class RegValue:
+    """A registry value for Session.registry: text, its data as a .reg file writes it;
+    kind, the type's name as `reg query` reports it."""
+
+    def __init__(self, kind, text):
+        self.kind, self.text = kind, text
+
+    def __repr__(self):
+        return f"{self.kind} {self.text}"
+
+
+REG_TYPES = {0: "REG_NONE", 1: "REG_SZ", 2: "REG_EXPAND_SZ", 3: "REG_BINARY", 4: "REG_DWORD",
+             7: "REG_MULTI_SZ", 11: "REG_QWORD"}
+
+
+def reg_hex(type_code, data=b""):
+    """Any type with these bytes (none: an empty value). REG_BINARY is written "hex:"."""
+    prefix = "hex:" if type_code == 3 else f"hex({type_code:x}):"
+    return RegValue(REG_TYPES.get(type_code, f"REG_{type_code}"),
+                    prefix + ",".join(f"{b:02x}" for b in data))
+
+
+def reg_dword(number):
+    """A REG_DWORD; a negative number is stored as its 32-bit two's complement."""
+    return RegValue("REG_DWORD", f"dword:{number & 0xFFFFFFFF:08x}")
+
+
+def reg_sz(text):
+    """A REG_SZ holding the text, with its terminating NUL."""
+    return RegValue("REG_SZ", '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"')
+
+
+def reg_expand_sz(text):
+    """A REG_EXPAND_SZ holding the text and a NUL (a REGEDIT4 file carries 8-bit text)."""
+    return reg_hex(2, text.encode("latin-1") + b"\0")
+
+
+def reg_binary(data):
+    return reg_hex(3, data)
+
+
+def reg_qword(number):
+    return reg_hex(11, (number & (2**64 - 1)).to_bytes(8, "little"))
+
+
+# ---------------------------------------------------------------------------------------
 # The session: one X server, the Wine environment, the processes of one case
 
 
@@ -413,15 +462,17 @@ class Session:
 
     def registry(self, use_mirrors=None, password_delay=None, mouse_threshold=None):
         """The registry state of a case, in one import: the saver's own key only when
-        use_mirrors is given, the system values only when given."""
+        use_mirrors is given, the system values only when given. A value is a number, stored
+        as a REG_DWORD, or a RegValue of any type (reg_sz, reg_binary, ... above)."""
         full = lambda key: key.replace("HKCU", "HKEY_CURRENT_USER", 1)
+        data = lambda value: (value if isinstance(value, RegValue) else reg_dword(value)).text
         lines = ["REGEDIT4", "", f"[-{full(OWN_KEY)}]", ""]
         if use_mirrors is not None:
-            lines += [f"[{full(OWN_KEY)}]", f'"UseMirrors"=dword:{use_mirrors:08x}', ""]
+            lines += [f"[{full(OWN_KEY)}]", f'"UseMirrors"={data(use_mirrors)}', ""]
         lines.append(f"[{full(SCREEN_SAVERS_KEY)}]")
         for name, value in (("Password Delay", password_delay),
                             ("Mouse Threshold", mouse_threshold)):
-            lines.append(f'"{name}"=-' if value is None else f'"{name}"=dword:{value:08x}')
+            lines.append(f'"{name}"=-' if value is None else f'"{name}"={data(value)}')
         with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False) as f:
             f.write("\r\n".join(lines) + "\r\n")
         try:
