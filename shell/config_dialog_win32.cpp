@@ -1,5 +1,6 @@
 // The configuration dialog (template 104): shows the "Use Mirrors" option and stores it
-// when the dialog is left with OK.
+// when the dialog is left with OK. A store that fails is said so in a message box owned by
+// the dialog; the dialog then closes as usual.
 #include "shell/resource_ids.h"
 #include "shell/shell_win32.h"
 
@@ -21,7 +22,9 @@ INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         case IDOK:
             currentSettings->useMirrors =
                 IsDlgButtonChecked(dialog, PRISMORA_USE_MIRRORS_CHECKBOX) == BST_CHECKED ? 1 : 0;
-            saveOwnSettings(*currentSettings);
+            if (!saveOwnSettings(*currentSettings))
+                MessageBoxA(dialog, "The setting \"Use Mirrors\" could not be saved.", "Error",
+                            MB_OK);
             EndDialog(dialog, IDOK);
             return FALSE;
         case IDCANCEL:  // Cancel, Escape and the caption's close button

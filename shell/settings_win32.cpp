@@ -59,14 +59,16 @@ void loadOwnSettings(SaverSettings& settings)
     RegCloseKey(key);
 }
 
-void saveOwnSettings(const SaverSettings& settings)
+bool saveOwnSettings(const SaverSettings& settings)
 {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, ownKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
+        return false;
     DWORD value = settings.useMirrors;
-    RegSetValueExA(key, "UseMirrors", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                   sizeof(value));
+    bool stored =
+        RegSetValueExA(key, "UseMirrors", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof(value)) == ERROR_SUCCESS;
     RegCloseKey(key);
+    return stored;
 }

@@ -29,7 +29,8 @@ bool verifyPassword(HWND window);
 // The settings store in the current user's registry.
 void loadSystemSettings(SaverSettings& settings);
 void loadOwnSettings(SaverSettings& settings);
-void saveOwnSettings(const SaverSettings& settings);
+// Stores useMirrors as a REG_DWORD; false when the key cannot be created or the value written.
+bool saveOwnSettings(const SaverSettings& settings);
 
 INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -14,10 +14,15 @@
 //   dialog           describe the "Config dialog" window: owner, style, check box, client
 //                    size, focus, and one "control ..." line per control
 //   dialog-close     the dialog's caption close button (WM_SYSCOMMAND SC_CLOSE)
-//   message          the text of the "Error" message box: "message TEXT"
+//   message          the text of the "Error" message box: "message TEXT", and the title
+//                    of its owner: "owner-title TITLE" (empty: no owner)
 //   running          the system's screen-saver-running flag: "running 0|1"
 //   resources PATH   the resources and version information of that executable
 //   cursor           prints "cursor X Y"
+//   volatile-key PATH
+//                    replace that key of HKEY_CURRENT_USER, subkeys and all, by a new empty
+//                    volatile key (it lasts until the Wine server ends, and can hold only
+//                    volatile subkeys, so creating a lasting one below it fails)
 //   quit             end the host
 // clang-format on
 #include <windows.h>
@@ -194,6 +199,25 @@ void describeMessageBox()
     char text[512] = "";
     GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
     reply("message %s", text);
+    char ownerTitle[256] = "";
+    if (HWND owner = GetWindow(box, GW_OWNER))
+        GetWindowTextA(owner, ownerTitle, sizeof(ownerTitle));
+    reply("owner-title %s", ownerTitle);
+    reply("ok");
+}
+
+void createVolatileKey(const char* path)
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, path);  // the key and everything below it
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &key, &disposition);
+    if (result != ERROR_SUCCESS)
+        return reply("error RegCreateKeyExA %ld", result);
+    RegCloseKey(key);
+    if (disposition != REG_CREATED_NEW_KEY)
+        return reply("error %s was not removed", path);
     reply("ok");
 }
 
@@ -320,6 +344,8 @@ void handle(char* command)
         reply("ok");
     } else if (!std::strcmp(command, "resources")) {
         describeResources(argument);
+    } else if (!std::strcmp(command, "volatile-key")) {
+        createVolatileKey(argument);
     } else if (!std::strcmp(command, "cursor")) {
         POINT point{};
         GetCursorPos(&point);

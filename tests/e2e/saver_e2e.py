@@ -503,6 +503,35 @@ def case_config_owner(session):
         host.value("foreground", "foreground")
 
 
+def case_config_save_fails(session):
+    # The saver's key cannot be created: its parent is a volatile key, which takes no
+    # lasting subkey. OK then says so in an "Error" box owned by the dialog; Return
+    # dismisses it and the run ends with exit code 0, nothing stored.
+    session.registry()
+    warm_up(session)
+    host = session.test_host()
+    parent = r"HKCU\Software\Orvik"
+    check(OWN_KEY.startswith(parent + "\\"), f"{parent} is not the parent of {OWN_KEY}")
+    host.command(r"volatile-key Software\Orvik")
+    try:
+        dialog_run, window, _ = open_dialog(session, "/c")
+        session.focus(window)
+        session.xdotool("key", "Return")
+        box = session.wait_window("Error")
+        text = host.value("message", "message")
+        check(text == 'The setting "Use Mirrors" could not be saved.',
+              f"unexpected message {text!r}")
+        owner = host.value("message", "owner-title")
+        check(owner == "Config dialog", f"the message's owner is {owner!r}, not the dialog")
+        session.focus(box)
+        session.xdotool("key", "Return")
+        session.expect_exit(dialog_run, what="the dialog after the message")
+        check(not session.windows_named("Error"), "the message box is left")
+        check(session.reg_query(OWN_KEY, "UseMirrors") is None, "UseMirrors was stored")
+    finally:
+        session.run(["wine", "reg", "delete", parent, "/f"], check_rc=False)
+
+
 def pointer_position(session):
     values = dict(line.split("=", 1) for line in
                   session.xdotool("getmouselocation", "--shell").splitlines() if "=" in line)
