@@ -492,8 +492,11 @@ def case_config_owner(session):
     hwnd = host.value("window 10 10 200 100", "hwnd")
     foreground = host.value("foreground", "foreground")
     check(foreground == hwnd, "the test host's window does not become the foreground window")
+    # A number that names no window: the dialog is shown all the same, with no owner.
     for arguments, owner in (([f"/c:{hwnd}"], hwnd), (["/c"], hwnd), ([], "0"),
-                             (["/c:x"], "0")):
+                             (["/c:x"], "0"), (["/c:12345"], "0"), (["/c:-5"], "0"),
+                             (["/c:4294967295"], "0")):
+        log(f"the dialog of {arguments}")
         dialog_run, window, info = open_dialog(session, *arguments)
         got = dialog_value(info, "owner")
         check(got == owner, f"{arguments}: the dialog's owner is {got}, not {owner}")
