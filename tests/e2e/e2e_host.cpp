@@ -18,6 +18,7 @@
 //   running          the system's screen-saver-running flag: "running 0|1"
 //   resources PATH   the resources and version information of that executable
 //   cursor           prints "cursor X Y"
+//   exit-now         reply, then end the host at once, its window left for the system
 //   quit             end the host
 // clang-format on
 #include <windows.h>
@@ -325,6 +326,11 @@ void handle(char* command)
         GetCursorPos(&point);
         reply("cursor %ld %ld", point.x, point.y);
         reply("ok");
+    } else if (!std::strcmp(command, "exit-now")) {
+        // As a program that ends without destroying its windows: the system removes them,
+        // and no window procedure hears of it.
+        reply("ok");
+        ExitProcess(0);
     } else {
         reply("error unknown command %s", command);
     }

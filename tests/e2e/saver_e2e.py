@@ -295,6 +295,20 @@ def case_preview_draws_in_host(session):
     session.expect_exit(saver, what="the preview after its host window was destroyed")
 
 
+def case_preview_ends_with_its_host_process(session):
+    # The process owning the preview's parent window ends without destroying it: killed,
+    # or exiting with the window still there. The system removes the window and no message
+    # reaches the preview, which must notice and end by itself.
+    session.registry()
+    for how, end_host in (("killed", lambda host: host.process.kill()),
+                          ("exited", lambda host: host.command("exit-now"))):
+        session.restart_test_host()  # a host of its own for each way of ending
+        host, saver = start_preview(session)
+        end_host(host)
+        host.process.wait(10)
+        session.expect_exit(saver, timeout=10, what=f"the preview after its host {how}")
+
+
 def case_preview_closes_on_wm_close(session):
     session.registry()
     host, saver = start_preview(session)
