@@ -38,7 +38,13 @@ CloseDecision decideClose(const SaverSettings& settings, std::uint32_t nowTick)
 
 bool refusesSystemCommand(RunMode mode, std::uintptr_t command)
 {
-    return mode == RunMode::Saver && (command == screenSaveCommand || command == closeCommand);
+    if (mode != RunMode::Saver)
+        return false;
+    if (command == screenSaveCommand || command == closeCommand)
+        return true;
+    // The system uses the low four bits of these (how a move or size began, which border).
+    std::uintptr_t kind = command & systemCommandMask;
+    return kind == moveCommand || kind == sizeCommand || kind == maximizeCommand;
 }
 
 void requestClose(SaverSettings& settings, SaverHost& host)
@@ -76,6 +82,12 @@ void onActivation(RunMode mode, SaverSettings& settings, SaverHost& host, std::u
 void onKeyOrButton(RunMode mode, SaverSettings& settings, SaverHost& host)
 {
     if (isActiveSaver(mode, settings))
+        requestClose(settings, host);
+}
+
+void onSize(RunMode mode, SaverSettings& settings, SaverHost& host, std::uintptr_t sizeType)
+{
+    if (isActiveSaver(mode, settings) && sizeType == sizeMinimized)
         requestClose(settings, host);
 }
 

@@ -7,9 +7,20 @@
 
 #include "shell/saver_settings.h"
 
-// System commands the full-screen saver refuses (the wParam of WM_SYSCOMMAND, compared exactly).
+// System commands the full-screen saver refuses (the wParam of WM_SYSCOMMAND). These two are
+// compared exactly.
 constexpr std::uintptr_t screenSaveCommand = 0xF140;  // SC_SCREENSAVE
 constexpr std::uintptr_t closeCommand = 0xF060;       // SC_CLOSE
+// These would take the window off the screen it covers, moving and sizing through a modal
+// loop that stops the frames and takes the input. Compared without the low four bits, which
+// the system uses (SC_MOVE by the caption is 0xF012, SC_SIZE by a border 0xF001 to 0xF008).
+constexpr std::uintptr_t systemCommandMask = 0xFFF0;
+constexpr std::uintptr_t sizeCommand = 0xF000;      // SC_SIZE
+constexpr std::uintptr_t moveCommand = 0xF010;      // SC_MOVE
+constexpr std::uintptr_t maximizeCommand = 0xF030;  // SC_MAXIMIZE
+
+// The wParam of WM_SIZE when the window has been minimised.
+constexpr std::uintptr_t sizeMinimized = 1;  // SIZE_MINIMIZED
 
 // The window operations the close policy needs; Win32 messages and calls on Windows.
 class SaverHost {
@@ -62,6 +73,8 @@ void onSaverCreated(SaverSettings& settings, SaverHost& host, WindowHandle windo
 void onActivation(RunMode mode, SaverSettings& settings, SaverHost& host, std::uint32_t wParamLow);
 // WM_KEYDOWN and the three button-down messages.
 void onKeyOrButton(RunMode mode, SaverSettings& settings, SaverHost& host);
+// WM_SIZE: a minimised saver (SIZE_MINIMIZED) closes, as on a loss of activation.
+void onSize(RunMode mode, SaverSettings& settings, SaverHost& host, std::uintptr_t sizeType);
 // WM_MOUSEMOVE: the cursor position comes from the host, not from the message.
 void onMouseMove(RunMode mode, SaverSettings& settings, SaverHost& host);
 // WM_CLOSE in Saver mode: the close decision, carried out.

@@ -6,7 +6,10 @@
 
 void runConfigDialog(HWND parentWindow)
 {
-    DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(PRISMORA_CONFIG_DIALOG), parentWindow,
+    // A number that names no window would make the dialog fail to open at all, and the user
+    // would see nothing happen: it is shown without an owner instead.
+    HWND owner = IsWindow(parentWindow) ? parentWindow : nullptr;
+    DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(PRISMORA_CONFIG_DIALOG), owner,
                     configDialogProc, 0);
 }
 

@@ -49,7 +49,7 @@ void tearDown(RunMode mode, SaverRunHost& host)
 
 }  // namespace
 
-void runFrameLoop(const SaverSettings& settings, SaverRunHost& host)
+void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host)
 {
     for (;;) {
         PumpResult pumped = host.pumpMessage();
@@ -57,6 +57,13 @@ void runFrameLoop(const SaverSettings& settings, SaverRunHost& host)
             return;
         if (pumped == PumpResult::Dispatched)
             continue;
+        // A parent that has gone without a word (its process was killed, or ended without
+        // destroying it) would leave the preview drawing for no one, for ever. Its window
+        // goes as it would have with the parent; destroyWindow leaves no quit message.
+        if (mode == RunMode::Preview && !host.parentWindowExists()) {
+            host.destroyWindow();
+            return;
+        }
         bool mirrors = settings.useMirrors != 0;
         if (host.renderFrame(mirrors))
             host.swapBuffers();
@@ -96,6 +103,6 @@ void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost&
 
     host.createRenderer(width, height);
     host.showWindow();
-    runFrameLoop(settings, host);
+    runFrameLoop(mode, settings, host);
     tearDown(mode, host);
 }

@@ -27,7 +27,8 @@ class SaverRunHost {
     // primary screen. False when the preview parent has no rectangle (not a window).
     virtual bool windowSize(RunMode mode, int& width, int& height) = 0;
     virtual bool createWindow(RunMode mode, int width, int height) = 0;
-    // Destroys the window when set-up fails, leaving no quit message behind.
+    // Destroys the window when set-up fails or the preview's parent has gone, leaving no
+    // quit message behind.
     virtual void destroyWindow() = 0;
     virtual void setScreenSaverRunning(bool running) = 0;
     virtual void fetchDeviceContext() = 0;
@@ -43,6 +44,10 @@ class SaverRunHost {
     virtual void showWindow() = 0;
     virtual void showError(const char* text) = 0;
 
+    // Whether the preview's parent window still exists. When the process that owns it ends
+    // without destroying it, the system removes it and no message tells the preview.
+    virtual bool parentWindowExists() = 0;
+
     // One turn of the message loop: takes at most one message and handles it.
     virtual PumpResult pumpMessage() = 0;
     // True when the frame is to be presented.
@@ -55,5 +60,7 @@ class SaverRunHost {
 void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost& host);
 
 // The frame loop: every waiting message is handled before the next frame; each frame is
-// presented only when the renderer says so, and followed by a 10 ms sleep.
-void runFrameLoop(const SaverSettings& settings, SaverRunHost& host);
+// presented only when the renderer says so, and followed by a 10 ms sleep. It ends on the
+// quit message, or in Preview mode when the parent window has gone: the saver's own window,
+// if anything is left of it, is destroyed then, as its parent's end would have done.
+void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host);

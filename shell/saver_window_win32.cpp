@@ -116,6 +116,8 @@ class Win32SaverRunHost final : public SaverRunHost {
     void showWindow() override { ShowWindow(window, nCmdShow); }
     void showError(const char* text) override { MessageBoxA(nullptr, text, "Error", MB_OK); }
 
+    bool parentWindowExists() override { return IsWindow(parentWindow) != FALSE; }
+
     PumpResult pumpMessage() override
     {
         MSG message;

@@ -83,6 +83,12 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEMOVE:
         onMouseMove(runMode, settings, saverHost);
         break;
+    case WM_SIZE:
+        // Every way of minimising ends here: SC_MINIMIZE and each minimising ShowWindow
+        // command, from this program or another, reach the window as WM_WINDOWPOSCHANGED,
+        // whose default processing sends WM_SIZE with SIZE_MINIMIZED.
+        onSize(runMode, settings, saverHost, wParam);
+        break;
     case WM_SYSCOMMAND:
         if (refusesSystemCommand(runMode, wParam))
             return 0;

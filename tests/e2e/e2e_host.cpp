@@ -23,6 +23,10 @@
 //                    replace that key of HKEY_CURRENT_USER, subkeys and all, by a new empty
 //                    volatile key (it lasts until the Wine server ends, and can hold only
 //                    volatile subkeys, so creating a lasting one below it fails)
+//   minimize SW_...  ShowWindow on the "OpenGL" window with that minimising command
+//   syscommand N     send WM_SYSCOMMAND N (0x... or decimal) to the "OpenGL" window; prints
+//                    "syscommand returned|timeout" (a modal loop keeps it from returning)
+//   exit-now         reply, then end the host at once, its window left for the system
 //   quit             end the host
 // clang-format on
 #include <windows.h>
@@ -294,6 +298,50 @@ void describeResources(const char* path)
     reply("ok");
 }
 
+// The minimising commands of ShowWindow, by name.
+struct ShowCommand {
+    const char* name;
+    int command;
+};
+const ShowCommand minimisingCommands[] = {
+    {"SW_MINIMIZE", SW_MINIMIZE},
+    {"SW_SHOWMINIMIZED", SW_SHOWMINIMIZED},
+    {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE},
+    {"SW_FORCEMINIMIZE", SW_FORCEMINIMIZE},
+};
+
+void minimizeSaver(const char* name)
+{
+    HWND saver = FindWindowA("OpenGL", nullptr);
+    if (!saver)
+        return reply("error no OpenGL window");
+    for (const ShowCommand& show : minimisingCommands) {
+        if (!std::strcmp(name, show.name)) {
+            ShowWindow(saver, show.command);
+            return reply("ok");
+        }
+    }
+    reply("error unknown show command %s", name);
+}
+
+// Sent, not posted, so that the saver has handled it when the reply comes; bounded, since a
+// move or size loop that the saver let in would hold the call.
+void sendSystemCommand(const char* argument)
+{
+    char* end = nullptr;
+    unsigned long command = std::strtoul(argument, &end, 0);
+    if (end == argument)
+        return reply("error syscommand N");
+    HWND saver = FindWindowA("OpenGL", nullptr);
+    if (!saver)
+        return reply("error no OpenGL window");
+    DWORD_PTR result = 0;
+    bool returned =
+        SendMessageTimeoutA(saver, WM_SYSCOMMAND, command, 0, SMTO_NORMAL, 5000, &result) != 0;
+    reply("syscommand %s", returned ? "returned" : "timeout");
+    reply("ok");
+}
+
 void handle(char* command)
 {
     command[std::strcspn(command, "\r\n")] = '\0';
@@ -351,6 +399,15 @@ void handle(char* command)
         GetCursorPos(&point);
         reply("cursor %ld %ld", point.x, point.y);
         reply("ok");
+    } else if (!std::strcmp(command, "minimize")) {
+        minimizeSaver(argument);
+    } else if (!std::strcmp(command, "syscommand")) {
+        sendSystemCommand(argument);
+    } else if (!std::strcmp(command, "exit-now")) {
+        // As a program that ends without destroying its windows: the system removes them,
+        // and no window procedure hears of it.
+        reply("ok");
+        ExitProcess(0);
     } else {
         reply("error unknown command %s", command);
     }

@@ -134,6 +134,45 @@ def case_saver_closes_on_activation_loss(session):
     check(host.value("cursor", "cursor") == cursor, "the pointer moved during the case")
 
 
+def case_saver_ends_when_minimized(session):
+    # Another program minimising the full-screen saver ends it, whichever way it minimises
+    # the window, and the screen-saver-running flag comes down with it. Every path is tried,
+    # and those that leave the saver running are named together.
+    session.registry()
+    stuck = []
+    for command in ("syscommand 0xF020", "minimize SW_MINIMIZE", "minimize SW_SHOWMINIMIZED",
+                    "minimize SW_SHOWMINNOACTIVE", "minimize SW_FORCEMINIMIZE"):
+        saver, _ = start_full_screen(session)
+        check(screen_saver_running(session), "the screen-saver-running flag is not raised")
+        session.test_host().command(command)
+        try:
+            expect_gone(session, saver, command)
+            check(not screen_saver_running(session),
+                  f"the screen-saver-running flag stays raised after {command}")
+        except Failure as failure:
+            stuck.append(str(failure))
+            saver.kill()
+            saver.wait(10)
+    check(not stuck, "; ".join(stuck))
+
+
+def case_saver_refuses_move_and_size(session):
+    # A move or size command from another program (the low four bits say keyboard or mouse,
+    # and which border) would hold the full-screen saver in the system's modal move and size
+    # loop, where no frame is drawn and input is taken by the loop. Refused: the picture
+    # goes on changing after each, and a key press still ends the saver.
+    session.registry()
+    saver, window = start_full_screen(session)
+    host = session.test_host()
+    for command in ("0xF010", "0xF012", "0xF000", "0xF008"):
+        log(f"{command}: {host.value(f'syscommand {command}', 'syscommand')}")
+        first = session.screenshot()
+        picture_changes(session, first)
+    session.focus(window)
+    session.xdotool("key", "a")
+    expect_gone(session, saver, "a key press after foreign move and size commands")
+
+
 def case_window_procedure(session):
     # The saver window's procedure on real windows in this display: the system commands
     # it refuses (Alt+F4 and SC_CLOSE), which no program outside can tell from an ignored
@@ -294,6 +333,20 @@ def case_preview_draws_in_host(session):
     check(host.value("running", "running") == "0", "a preview raised the screen-saver flag")
     host.command("destroy")
     session.expect_exit(saver, what="the preview after its host window was destroyed")
+
+
+def case_preview_ends_with_its_host_process(session):
+    # The process owning the preview's parent window ends without destroying it: killed,
+    # or exiting with the window still there. The system removes the window and no message
+    # reaches the preview, which must notice and end by itself.
+    session.registry()
+    for how, end_host in (("killed", lambda host: host.process.kill()),
+                          ("exited", lambda host: host.command("exit-now"))):
+        session.restart_test_host()  # a host of its own for each way of ending
+        host, saver = start_preview(session)
+        end_host(host)
+        host.process.wait(10)
+        session.expect_exit(saver, timeout=10, what=f"the preview after its host {how}")
 
 
 def case_preview_closes_on_wm_close(session):
@@ -493,8 +546,11 @@ def case_config_owner(session):
     hwnd = host.value("window 10 10 200 100", "hwnd")
     foreground = host.value("foreground", "foreground")
     check(foreground == hwnd, "the test host's window does not become the foreground window")
+    # A number that names no window: the dialog is shown all the same, with no owner.
     for arguments, owner in (([f"/c:{hwnd}"], hwnd), (["/c"], hwnd), ([], "0"),
-                             (["/c:x"], "0")):
+                             (["/c:x"], "0"), (["/c:12345"], "0"), (["/c:-5"], "0"),
+                             (["/c:4294967295"], "0")):
+        log(f"the dialog of {arguments}")
         dialog_run, window, info = open_dialog(session, *arguments)
         got = dialog_value(info, "owner")
         check(got == owner, f"{arguments}: the dialog's owner is {got}, not {owner}")

@@ -103,16 +103,54 @@ TEST(CloseDecision, IgnoredUnlessRequestedAndNotDuringThePrompt)
     EXPECT_EQ(decideClose(settings, 0), CloseDecision::Ignore);
 }
 
-TEST(SystemCommands, SaverRefusesExactlyScreenSaveAndClose)
+struct CommandCase {
+    const char* name;
+    RunMode mode;
+    std::uintptr_t command;  // the wParam of WM_SYSCOMMAND
+    bool refused;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
+const CommandCase kSystemCommands[] = {
+    {"ScreenSave", RunMode::Saver, 0xF140, true},
+    {"Close", RunMode::Saver, 0xF060, true},
+    // These two are compared exactly.
+    {"ScreenSaveWithLowBits", RunMode::Saver, 0xF141, false},
+    {"CloseWithLowBits", RunMode::Saver, 0xF062, false},
+    // Moving, sizing and maximising would take the window off the screen it covers, the
+    // first two through a modal loop that stops the frames and takes the input. The low
+    // four bits say how the command was given (0xF012: dragging the caption; 0xF001 to
+    // 0xF008: a border), so these are compared without them.
+    {"MoveFromTheKeyboard", RunMode::Saver, 0xF010, true},
+    {"MoveByTheCaption", RunMode::Saver, 0xF012, true},
+    {"MoveHighestLowBits", RunMode::Saver, 0xF01F, true},
+    {"SizeFromTheKeyboard", RunMode::Saver, 0xF000, true},
+    {"SizeByTheLeftBorder", RunMode::Saver, 0xF001, true},
+    {"SizeByTheBottomRightCorner", RunMode::Saver, 0xF008, true},
+    {"Maximize", RunMode::Saver, 0xF030, true},
+    {"MaximizeByTheCaption", RunMode::Saver, 0xF032, true},
+    // Minimising goes ahead: a minimised saver closes (its WM_SIZE).
+    {"Minimize", RunMode::Saver, 0xF020, false},
+    {"Restore", RunMode::Saver, 0xF120, false},
+    {"KeyMenu", RunMode::Saver, 0xF100, false},
+    {"PreviewScreenSave", RunMode::Preview, 0xF140, false},
+    {"PreviewClose", RunMode::Preview, 0xF060, false},
+    {"PreviewMove", RunMode::Preview, 0xF012, false},
+    {"PreviewSize", RunMode::Preview, 0xF000, false},
+    {"PreviewMaximize", RunMode::Preview, 0xF030, false},
+};
+
+class SystemCommandTest : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(SystemCommandTest, RefusedOnlyInSaverMode)
 {
-    EXPECT_TRUE(refusesSystemCommand(RunMode::Saver, 0xF140));
-    EXPECT_TRUE(refusesSystemCommand(RunMode::Saver, 0xF060));
-    EXPECT_FALSE(refusesSystemCommand(RunMode::Saver, 0xF141));  // compared exactly
-    EXPECT_FALSE(refusesSystemCommand(RunMode::Saver, 0xF062));
-    EXPECT_FALSE(refusesSystemCommand(RunMode::Saver, 0xF020));  // minimise
-    EXPECT_FALSE(refusesSystemCommand(RunMode::Preview, 0xF140));
-    EXPECT_FALSE(refusesSystemCommand(RunMode::Preview, 0xF060));
+    const CommandCase& c = GetParam();
+    EXPECT_EQ(refusesSystemCommand(c.mode, c.command), c.refused);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, SystemCommandTest, ::testing::ValuesIn(kSystemCommands),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // --- the handlers against a scripted window ----------------------------------------------
 
@@ -224,6 +262,44 @@ TEST_F(ClosePolicyTest, PreviewIgnoresInputAndClosesOnlyByDefault)
     EXPECT_FALSE(settings.closeRequested);
     EXPECT_FALSE(isActiveSaver(mode, settings));  // the arrow cursor shows
 }
+
+// WM_SIZE: a minimised full-screen saver is gone from the screen and from the input, so it
+// closes as on a loss of activation, whichever way it was minimised.
+struct SizeCase {
+    const char* name;
+    RunMode mode;
+    std::uintptr_t sizeType;  // the wParam of WM_SIZE
+    bool checkingPassword;
+    bool closes;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+const SizeCase kSizeCases[] = {
+    {"Minimized", RunMode::Saver, 1, false, true},
+    {"Restored", RunMode::Saver, 0, false, false},
+    {"Maximized", RunMode::Saver, 2, false, false},
+    {"OtherWindowRestored", RunMode::Saver, 3, false, false},   // SIZE_MAXSHOW
+    {"OtherWindowMaximized", RunMode::Saver, 4, false, false},  // SIZE_MAXHIDE
+    // While the prompt is up, input and activation changes are ignored; so is this.
+    {"MinimizedDuringThePrompt", RunMode::Saver, 1, true, false},
+    {"PreviewMinimized", RunMode::Preview, 1, false, false},
+};
+
+class SizeTest : public ClosePolicyTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SizeTest, OnlyAMinimizedActiveSaverCloses)
+{
+    const SizeCase& c = GetParam();
+    settings.checkingPassword = c.checkingPassword;
+    onSize(c.mode, settings, host, c.sizeType);
+    EXPECT_EQ(host.posted, c.closes ? 1 : 0);
+    EXPECT_EQ(settings.closeRequested, c.closes);
+    EXPECT_EQ(host.destroyed, 0);  // posted: the decision comes with the WM_CLOSE
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeTest, ::testing::ValuesIn(kSizeCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(ClosePolicyTest, CloseThatNoInputAskedForIsIgnored)
 {

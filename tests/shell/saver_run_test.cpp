@@ -45,6 +45,14 @@ class ScriptedRunHost : public SaverRunHost {
     void showWindow() override { calls.push_back("show"); }
     void showError(const char* text) override { calls.push_back(std::string("error: ") + text); }
 
+    bool parentWindowExists() override
+    {
+        bool exists = parentChecks >= parentExists.size() || parentExists[parentChecks];
+        ++parentChecks;
+        calls.push_back(exists ? "parent there" : "parent gone");
+        return exists;
+    }
+
     PumpResult pumpMessage() override
     {
         if (pumped >= pumps.size())
@@ -79,6 +87,8 @@ class ScriptedRunHost : public SaverRunHost {
     std::size_t pumped = 0;
     std::vector<bool> presents;
     std::size_t frames = 0;
+    std::vector<bool> parentExists;  // the answers in turn; the parent stays after them
+    std::size_t parentChecks = 0;
     SaverSettings* settings = nullptr;
     std::uint32_t nextMirrors = 1;
     std::vector<std::string> calls;
@@ -130,7 +140,7 @@ TEST(FrameLoop, HandlesEveryWaitingMessageBeforeTheNextFrame)
                   PumpResult::Dispatched, PumpResult::Empty,      PumpResult::Empty};
     host.presents = {true, false, true};
     host.nextMirrors = 0;
-    runFrameLoop(settings, host);
+    runFrameLoop(RunMode::Saver, settings, host);
     // The option is read afresh for each frame; a frame drawn over the visible picture
     // is not swapped, and every frame is followed by the sleep.
     EXPECT_EQ(host.calls, (Calls{"message", "message", "frame plain", "swap", "sleep 10", "message",
@@ -144,9 +154,73 @@ TEST(FrameLoop, AnyNonZeroOptionMeansMirrors)
     host.settings = &settings;
     host.pumps = {PumpResult::Dispatched, PumpResult::Empty};
     host.nextMirrors = 2;
-    runFrameLoop(settings, host);
+    runFrameLoop(RunMode::Saver, settings, host);
     EXPECT_EQ(host.calls, (Calls{"message", "frame mirrors", "swap", "sleep 10"}));
 }
+
+// A preview whose parent window has gone (its process ended without destroying it, and no
+// message came) ends as if the window had been destroyed: the window goes, then the usual
+// teardown. The parent is looked for before each frame, in Preview mode only.
+struct ParentCase {
+    const char* name;
+    RunMode mode;
+    std::vector<PumpResult> pumps;  // the message loop's turns; then the quit message
+    std::vector<bool> parentExists;
+    Calls loop;  // the calls between set-up and teardown
+};
+
+void PrintTo(const ParentCase& c, std::ostream* out) { *out << c.name; }
+
+const Calls kPreviewSetUp = {"register",         "size",       "window 152x112", "get dc",
+                             "choose format",    "set format", "create context", "make current",
+                             "renderer 152x112", "show"};
+const Calls kPreviewTearDown = {"destroy renderer", "no context current", "release dc",
+                                "delete context"};
+
+const ParentCase kParentCases[] = {
+    {"PreviewParentGoneBeforeTheFirstFrame",
+     RunMode::Preview,
+     {PumpResult::Empty, PumpResult::Empty},
+     {false},
+     {"parent gone", "destroy window"}},
+    {"PreviewParentGoneBetweenFrames",
+     RunMode::Preview,
+     {PumpResult::Empty, PumpResult::Dispatched, PumpResult::Empty, PumpResult::Empty},
+     {true, false},
+     {"parent there", "frame mirrors", "swap", "sleep 10", "message", "parent gone",
+      "destroy window"}},
+    {"PreviewDrawsWhileTheParentStays",
+     RunMode::Preview,
+     {PumpResult::Empty, PumpResult::Empty},
+     {true, true},
+     {"parent there", "frame mirrors", "swap", "sleep 10", "parent there", "frame mirrors", "swap",
+      "sleep 10"}},
+    // Full screen has no parent: nothing is asked, and only the quit message ends the loop.
+    {"SaverNeverAsksForAParent",
+     RunMode::Saver,
+     {PumpResult::Empty, PumpResult::Empty},
+     {false, false},
+     {"frame mirrors", "swap", "sleep 10", "frame mirrors", "swap", "sleep 10"}},
+};
+
+class ParentWindowTest : public ::testing::TestWithParam<ParentCase> {};
+
+TEST_P(ParentWindowTest, PreviewEndsWhenItsParentHasGone)
+{
+    const ParentCase& c = GetParam();
+    ScriptedRunHost host;
+    host.pumps = c.pumps;
+    host.parentExists = c.parentExists;
+    SaverSettings settings;
+    runSaverSequence(c.mode, settings, host);
+    if (c.mode == RunMode::Preview)
+        EXPECT_EQ(host.calls, joined(kPreviewSetUp, c.loop, kPreviewTearDown));
+    else
+        EXPECT_EQ(host.calls, joined(kSetUp, c.loop, kTearDown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, ParentWindowTest, ::testing::ValuesIn(kParentCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct FailureCase {
     const char* name;
