@@ -32,6 +32,16 @@ function(prismora_write_if_changed path content)
   file(REMOVE "${path}.new")
 endfunction()
 
+# prismora_system_exports_inc(library out_inc): out_inc, one line SYSTEM_EXPORT(NAME) for
+# each function of `library`, to be included where a macro SYSTEM_EXPORT is defined.
+function(prismora_system_exports_inc library out_inc)
+  prismora_system_exports(${library} names)
+  list(TRANSFORM names PREPEND "SYSTEM_EXPORT(")
+  list(TRANSFORM names APPEND ")")
+  list(JOIN names "\n" lines)
+  prismora_write_if_changed("${out_inc}" "${lines}\n")
+endfunction()
+
 # prismora_system_def(library dll out_def): out_def, the module-definition file of dll (its
 # name as the import library spells it, e.g. OPENGL32.dll) exporting every function of
 # `library`.
