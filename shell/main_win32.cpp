@@ -1,6 +1,7 @@
 // The entry of prismora.scr: reads the run mode from the command line, loads the settings
 // and serves the one mode that Windows asked for. Every run ends with exit code 0.
 #include "platform/resources.h"
+#include "platform/system_gl_win32.h"
 #include "shell/command_line.h"
 #include "shell/shell_win32.h"
 
@@ -14,6 +15,17 @@ WindowHandle foregroundWindow() { return GetForegroundWindow(); }
 
 // PwdChangePasswordA: provider name, owner window, two reserved values.
 using PwdChangePasswordFunction = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
+using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+
+// Libraries loaded by name are then looked for in the system directory only. Looked up at
+// run time: Windows 7 has it only with update KB2533623, and the saver still starts without.
+void limitLibrarySearch()
+{
+    auto limit = libraryFunction<SetDefaultDllDirectoriesFunction>(GetModuleHandleA("KERNEL32.DLL"),
+                                                                   "SetDefaultDllDirectories");
+    if (limit)
+        limit(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
 
 }  // namespace
 
@@ -30,6 +42,12 @@ void changePassword(HWND parentWindow)
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
 {
+    // Libraries come from the system directory only, never from the program's folder (where
+    // the saver may lie among downloads) or the current directory: first for every library
+    // loaded by name from now on, then the GL libraries, which are not imported (so nothing
+    // has loaded them before this) but bound here from their full paths.
+    limitLibrarySearch();
+    platform::bindSystemGl();
     moduleInstance = hInstance;
     platform::setResourceModule(hInstance);
 

@@ -27,9 +27,15 @@
 //   syscommand N     send WM_SYSCOMMAND N (0x... or decimal) to the "OpenGL" window; prints
 //                    "syscommand returned|timeout" (a modal loop keeps it from returning)
 //   exit-now         reply, then end the host at once, its window left for the system
+//   modules saver|dialog  the modules loaded in the process that owns the saver's window
+//                    (our child, else the "OpenGL" window) or the "Config dialog": one
+//                    "module PATH" line each
+//   load PATH        load that library into this process; prints "loaded 0|1"
 //   quit             end the host
 // clang-format on
 #include <windows.h>
+// After windows.h:
+#include <tlhelp32.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -342,6 +348,31 @@ void sendSystemCommand(const char* argument)
     reply("ok");
 }
 
+void describeModules(const char* what)
+{
+    HWND window = nullptr;
+    if (!std::strcmp(what, "saver")) {
+        window = saverChild();
+        if (!window)
+            window = FindWindowA("OpenGL", nullptr);
+    } else if (!std::strcmp(what, "dialog")) {
+        window = FindWindowA("#32770", "Config dialog");
+    }
+    if (!window)
+        return reply("error no %s window", what);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return reply("error CreateToolhelp32Snapshot %lu", GetLastError());
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+        reply("module %s", entry.szExePath);
+    CloseHandle(snapshot);
+    reply("ok");
+}
+
 void handle(char* command)
 {
     command[std::strcspn(command, "\r\n")] = '\0';
@@ -394,6 +425,11 @@ void handle(char* command)
         describeResources(argument);
     } else if (!std::strcmp(command, "volatile-key")) {
         createVolatileKey(argument);
+    } else if (!std::strcmp(command, "modules")) {
+        describeModules(argument);
+    } else if (!std::strcmp(command, "load")) {
+        reply("loaded %d", LoadLibraryA(argument) ? 1 : 0);
+        reply("ok");
     } else if (!std::strcmp(command, "cursor")) {
         POINT point{};
         GetCursorPos(&point);

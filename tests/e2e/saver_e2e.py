@@ -12,6 +12,7 @@ test host's protocol are in wine_session.py beside this file.
 import math
 import os
 import re
+import shutil
 import sys
 import time
 
@@ -31,11 +32,12 @@ def warm_up(session):
     session.test_host().command("cursor")
 
 
-def start_full_screen(session, *extra):
+def start_full_screen(session, *extra, **launch):
     """Starts /s and waits for its first picture. The pointer stays where the fresh Wine
-    server believes it is, the screen centre, so movement is measured from there."""
+    server believes it is, the screen centre, so movement is measured from there. launch:
+    the program and current directory for start_saver."""
     warm_up(session)
-    saver = session.start_saver("/s", *extra)
+    saver = session.start_saver("/s", *extra, **launch)
     window = session.wait_window("SaverWindow")
     check(poll(lambda: backdrop_shown(session.screenshot()), 30, 0.05), "no frame is shown")
     # The sprites enter the wedge from its edge, some time into the show.
@@ -303,10 +305,10 @@ def case_resources_compiled_in(session):
 # Cases: preview
 
 
-def start_preview(session):
+def start_preview(session, **launch):
     host = session.test_host()
     hwnd = host.value("window 100 100 152 112", "hwnd")
-    saver = session.start_saver("/p", hwnd, hud=True)
+    saver = session.start_saver("/p", hwnd, hud=True, **launch)
     child = poll(lambda: [l for l in host.command("child") if l != "child none"], 15, 0.1)
     check(child, "no saver window inside the preview host")
     parts = child[0].split()
@@ -315,14 +317,18 @@ def start_preview(session):
     return host, saver
 
 
-def case_preview_draws_in_host(session):
-    session.registry()
-    host, saver = start_preview(session)
+def preview_presents_frames(session, saver):
     # Wine 8 does not bring a child window's GL picture onto the screen when its parent
     # belongs to another process, so the frames are counted where Mesa presents them.
     frames = poll(lambda: [f for f in session.presented_frames(saver) if f > 0], 30, 0.2)
     check(frames, "the preview presents no frames")
     log(f"preview frame rates {frames}")
+
+
+def case_preview_draws_in_host(session):
+    session.registry()
+    host, saver = start_preview(session)
+    preview_presents_frames(session, saver)
     # Input over the preview does nothing.
     session.xdotool("mousemove", 150, 150)
     session.xdotool("mousemove", 230, 200)
@@ -400,8 +406,8 @@ def parse_fields(line):
     return fields
 
 
-def open_dialog(session, *arguments):
-    dialog_run = session.start_saver(*arguments)
+def open_dialog(session, *arguments, **launch):
+    dialog_run = session.start_saver(*arguments, **launch)
     window = session.wait_window("Config dialog")
     info = session.test_host().command("dialog")
     return dialog_run, window, info
@@ -656,16 +662,114 @@ def case_stored_value_types(session):
 
 
 def case_imports_only_system_libraries(session):
-    # One self-contained 64-bit GUI executable: every import is a library of Windows itself.
+    # One self-contained 64-bit GUI executable: every import is a library of Windows itself,
+    # and one that Windows loads from the system directory whatever lies beside the program.
+    # The GL libraries are not among them: the loader would look for those in the program's
+    # folder first, before any of its code runs (the program binds them itself).
     dump = session.run(["x86_64-w64-mingw32-objdump", "-p", session.scr]).stdout
     imports = sorted(line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
                      if "DLL Name:" in line)
     log(f"imports {imports}")
-    system = {"kernel32.dll", "user32.dll", "gdi32.dll", "opengl32.dll", "glu32.dll",
-              "advapi32.dll", "msvcrt.dll"}
-    check(imports and set(imports) <= system, f"imports beyond the system libraries: {imports}")
+    system = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll"}
+    check(imports and set(imports) <= system, f"imports beyond these system libraries "
+                                              f"{sorted(system)}: {imports}")
     check("(Windows GUI)" in dump, "not a Windows GUI program")
     check("PE32+" in dump, "not a 64-bit executable")
+
+
+# ---------------------------------------------------------------------------------------
+# Cases: libraries planted beside the saver
+
+# Stand-ins built by the tests (tests/e2e/planted_dll.cpp): each passes its calls on to the
+# system library of its name and leaves "<its path>.ran-in-<process>.txt" when its code runs.
+PLANTED = ("GLU32.dll", "OPENGL32.dll")
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def planted_markers(folders):
+    """The texts of the marker files in these folders: one for each process that ran the
+    code of a planted library."""
+    texts = []
+    for folder in folders:
+        for name in sorted(os.listdir(folder)):
+            if ".ran-in-" in name:
+                with open(os.path.join(folder, name), errors="replace") as f:
+                    texts.append(f.read().strip())
+    return texts
+
+
+def case_planted_libraries_never_load(session):
+    # GLU32.dll and OPENGL32.dll that are not the system's, beside a copy of the saver (as in
+    # a downloads folder) and in its current directory: every mode serves as it always does
+    # and neither library is loaded from there nor runs any code. (Wine swaps its own code
+    # in for a planted OPENGL32.dll but takes the file's path as the module's: the module
+    # list shows that.)
+    planted = os.path.join(os.path.dirname(session.host_program), "planted")
+    session.registry()
+    program_folder = session.temporary_folder("prismora-program-")
+    current_folder = session.temporary_folder("prismora-current-")
+    folders = (program_folder, current_folder)
+    program = shutil.copy(session.scr, program_folder)
+    for folder in folders:
+        for name in PLANTED:
+            shutil.copy(os.path.join(planted, name), folder)
+    launch = dict(program=program, cwd=current_folder)
+    host = session.test_host()
+
+    # The stand-ins do what the case relies on: loaded under other names into the test host,
+    # each leaves its marker.
+    control_folder = session.temporary_folder("prismora-control-")
+    for name in PLANTED:
+        copy = shutil.copy(os.path.join(planted, name),
+                           os.path.join(control_folder, "control-" + name))
+        check(host.value(f"load {windows_path(copy)}", "loaded") == "1",
+              f"the test host cannot load {name}")
+    markers = planted_markers([control_folder])
+    check(len(markers) == len(PLANTED), f"the stand-ins leave no markers when loaded: {markers}")
+
+    planted_prefixes = tuple(windows_path(folder).lower() + "\\" for folder in folders)
+
+    def nothing_planted_ran(mode):
+        markers = planted_markers(folders)
+        check(not markers, f"{mode}: the code of a planted library ran: {markers}")
+
+    def nothing_planted_loaded(mode, what):
+        modules = [line.split(" ", 1)[1] for line in host.command(f"modules {what}")]
+        check(any(m.lower().endswith("prismora.scr") for m in modules),
+              f"{mode}: the module list lacks the saver: {modules}")
+        from_there = [m for m in modules if m.lower().startswith(planted_prefixes)
+                      and not m.lower().endswith("prismora.scr")]
+        check(not from_there, f"{mode}: modules loaded from the planted folders: {from_there}")
+
+    saver, window = start_full_screen(session, **launch)
+    nothing_planted_ran("/s")
+    symmetric_picture(session, timeout=20)
+    nothing_planted_loaded("/s", "saver")
+    session.focus(window)
+    session.xdotool("key", "a")
+    expect_gone(session, saver, "a key press")
+    nothing_planted_ran("/s")
+
+    host, saver = start_preview(session, **launch)
+    preview_presents_frames(session, saver)
+    nothing_planted_ran("/p")
+    nothing_planted_loaded("/p", "saver")
+    host.command("destroy")
+    session.expect_exit(saver, what="the preview after its host window was destroyed")
+    nothing_planted_ran("/p")
+
+    dialog_run, _, _ = open_dialog(session, "/c", **launch)
+    nothing_planted_ran("/c")
+    nothing_planted_loaded("/c", "dialog")
+    host.command("dialog-close")
+    session.expect_exit(dialog_run, what="the dialog after its close button")
+    nothing_planted_ran("/c")
+
+    session.expect_exit(session.start_saver("/x", **launch), what="/x")
+    nothing_planted_ran("/x")
 
 
 CASES = {name[len("case_"):]: function for name, function in sorted(globals().items())

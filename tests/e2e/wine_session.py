@@ -403,17 +403,20 @@ class Session:
             raise Failure(f"{shlex.join(command)} failed: {result.stderr.strip()}")
         return result
 
-    def start_saver(self, *arguments, hud=False, env=None):
+    def start_saver(self, *arguments, hud=False, env=None, program=None, cwd=None):
         """Starts prismora.scr with these arguments. hud: Mesa's HUD writes the frame rates
-        it presents to a folder of the session's (see presented_frames)."""
+        it presents to a folder of the session's (see presented_frames); program: another
+        copy of the saver to run in place of the session's; cwd: its current directory
+        (default: this process's)."""
         environment = dict(self.env, **(env or {}))
         hud_dir = None
         if hud:
             hud_dir = self.temporary_folder("prismora-hud-")
             environment["GALLIUM_HUD"] = "fps"
             environment["GALLIUM_HUD_DUMP_DIR"] = hud_dir
-        process = subprocess.Popen(["wine", self.scr, *arguments], env=environment,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(["wine", program or self.scr, *arguments], env=environment,
+                                   cwd=cwd, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         process.started = time.monotonic()
         process.hud_dir = hud_dir
         self.processes.append(process)
