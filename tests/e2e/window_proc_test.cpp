@@ -56,40 +56,61 @@ void dispatchQueued()
     }
 }
 
-class RefusalTest : public ::testing::TestWithParam<RefusalCase> {
-  protected:
-    static void SetUpTestSuite()
-    {
+// The saver's window class, registered once for the whole program.
+const char* saverWindowClass()
+{
+    static const ATOM registered = [] {
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = saverWindowProc;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = kClassName;
-        ASSERT_NE(RegisterClassA(&windowClass), 0) << GetLastError();
-    }
+        return RegisterClassA(&windowClass);
+    }();
+    return registered ? kClassName : nullptr;
+}
 
-    void SetUp() override
+// One saver window of a run mode, with the process-wide state pointing at its own settings
+// record: a popup in Saver mode, a child of a host popup in Preview mode. Hidden unless
+// shown, so that no activation or cursor message of the desktop reaches it; shown without
+// activation, so that no activation change closes the saver meanwhile. Everything goes, and
+// the process-wide state is reset, when it does.
+struct SaverWindow {
+    SaverSettings settings;
+    HWND parent = nullptr;
+    HWND window = nullptr;
+
+    ::testing::AssertionResult open(RunMode mode, bool shown)
     {
-        runMode = GetParam().mode;
+        runMode = mode;
         currentSettings = &settings;
+        const char* windowClass = saverWindowClass();
+        if (!windowClass)
+            return ::testing::AssertionFailure() << "RegisterClassA " << GetLastError();
         HINSTANCE instance = GetModuleHandleA(nullptr);
-        if (runMode == RunMode::Preview) {
-            parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                                     instance, nullptr);
-            ASSERT_NE(parent, nullptr) << GetLastError();
+        if (mode == RunMode::Preview) {
+            parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 100, 100, 200, 150, nullptr,
+                                     nullptr, instance, nullptr);
+            if (!parent)
+                return ::testing::AssertionFailure() << "host window " << GetLastError();
+            if (shown)
+                ShowWindow(parent, SW_SHOWNOACTIVATE);
         }
-        // Hidden: no activation or cursor message of the desktop reaches it.
         DWORD style = parent ? WS_CHILD : WS_POPUP;
-        window = CreateWindowExA(0, kClassName, "SaverWindow", style, 0, 0, 64, 48, parent, nullptr,
-                                 instance, nullptr);
-        ASSERT_NE(window, nullptr) << GetLastError();
-        ASSERT_EQ(settings.window, window) << "WM_CREATE did not record the window";
-        // Input has asked for a close, well within the password delay; its WM_CLOSE is
-        // still on its way.
-        settings.passwordDelaySeconds = 3600;
-        settings.closeRequested = true;
+        window = CreateWindowExA(0, windowClass, "SaverWindow", style, 0, 0, 64, 48, parent,
+                                 nullptr, instance, nullptr);
+        if (!window)
+            return ::testing::AssertionFailure() << "saver window " << GetLastError();
+        if (settings.window != window)
+            return ::testing::AssertionFailure() << "WM_CREATE did not record the window";
+        if (shown) {
+            ShowWindow(window, SW_SHOWNOACTIVATE);
+            if (!IsWindowVisible(window))
+                return ::testing::AssertionFailure() << "the window is not shown";
+        }
+        return ::testing::AssertionSuccess();
     }
 
-    void TearDown() override
+    ~SaverWindow()
     {
         if (IsWindow(window))
             DestroyWindow(window);
@@ -99,9 +120,21 @@ class RefusalTest : public ::testing::TestWithParam<RefusalCase> {
         currentSettings = nullptr;
         runMode = RunMode::NoMode;
     }
+};
 
-    SaverSettings settings;
-    HWND parent = nullptr;
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(saver.open(GetParam().mode, false));
+        // Input has asked for a close, well within the password delay; its WM_CLOSE is
+        // still on its way.
+        saver.settings.passwordDelaySeconds = 3600;
+        saver.settings.closeRequested = true;
+        window = saver.window;
+    }
+
+    SaverWindow saver;
     HWND window = nullptr;
 };
 
@@ -178,34 +211,11 @@ const MoveSizeCase kMoveSizeCases[] = {
 
 class MoveSizeTest : public ::testing::TestWithParam<MoveSizeCase> {
   protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = saverWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kMoveSizeClassName;
-        ASSERT_NE(RegisterClassA(&windowClass), 0) << GetLastError();
-    }
-
     void SetUp() override
     {
-        runMode = GetParam().mode;
-        currentSettings = &settings;
-        HINSTANCE instance = GetModuleHandleA(nullptr);
-        if (runMode == RunMode::Preview) {
-            parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 100, 100, 200, 150, nullptr,
-                                     nullptr, instance, nullptr);
-            ASSERT_NE(parent, nullptr) << GetLastError();
-            ShowWindow(parent, SW_SHOWNOACTIVATE);
-        }
-        DWORD style = parent ? WS_CHILD : WS_POPUP;
-        window = CreateWindowExA(0, kMoveSizeClassName, "SaverWindow", style, 0, 0, 64, 48, parent,
-                                 nullptr, instance, nullptr);
-        ASSERT_NE(window, nullptr) << GetLastError();
-        // The modal loop only runs for a visible window. Shown without activation, so that no
-        // activation change closes the saver meanwhile.
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        ASSERT_TRUE(IsWindowVisible(window));
+        // The modal loop only runs for a visible window.
+        ASSERT_TRUE(saver.open(GetParam().mode, true));
+        window = saver.window;
         watchedWindow = window;
         sizeMoveEntered = 0;
         modalLoopMessages = 0;
@@ -222,19 +232,10 @@ class MoveSizeTest : public ::testing::TestWithParam<MoveSizeCase> {
             UnhookWindowsHookEx(sentHook);
         if (filterHook)
             UnhookWindowsHookEx(filterHook);
-        if (IsWindow(window))
-            DestroyWindow(window);
-        if (parent)
-            DestroyWindow(parent);
-        dispatchQueued();
         watchedWindow = nullptr;
-        currentSettings = nullptr;
-        runMode = RunMode::NoMode;
     }
 
-    static constexpr const char* kMoveSizeClassName = "PrismoraMoveSizeTest";
-    SaverSettings settings;
-    HWND parent = nullptr;
+    SaverWindow saver;
     HWND window = nullptr;
     HHOOK sentHook = nullptr;
     HHOOK filterHook = nullptr;
@@ -256,7 +257,7 @@ TEST_P(MoveSizeTest, RefusedCommandsNeitherLoopNorResize)
         << modalLoopMessages << ", rectangle " << before.left << "," << before.top << " "
         << before.right - before.left << "x" << before.bottom - before.top << " -> " << after.left
         << "," << after.top << " " << after.right - after.left << "x" << after.bottom - after.top;
-    EXPECT_FALSE(settings.closeRequested);
+    EXPECT_FALSE(saver.settings.closeRequested);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, MoveSizeTest, ::testing::ValuesIn(kMoveSizeCases),
@@ -290,48 +291,16 @@ const MinimiseCase kMinimiseCases[] = {
 
 class MinimiseTest : public ::testing::TestWithParam<MinimiseCase> {
   protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = saverWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kMinimiseClassName;
-        ASSERT_NE(RegisterClassA(&windowClass), 0) << GetLastError();
-    }
-
     void SetUp() override
     {
-        runMode = GetParam().mode;
-        currentSettings = &settings;
-        HINSTANCE instance = GetModuleHandleA(nullptr);
-        if (runMode == RunMode::Preview) {
-            parent = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
-                                     instance, nullptr);
-            ASSERT_NE(parent, nullptr) << GetLastError();
-        }
+        ASSERT_TRUE(saver.open(GetParam().mode, false));
         // No close requested yet, and well within the password delay: only the minimising
         // asks for one.
-        settings.passwordDelaySeconds = 3600;
-        DWORD style = parent ? WS_CHILD : WS_POPUP;
-        window = CreateWindowExA(0, kMinimiseClassName, "SaverWindow", style, 0, 0, 64, 48, parent,
-                                 nullptr, instance, nullptr);
-        ASSERT_NE(window, nullptr) << GetLastError();
+        saver.settings.passwordDelaySeconds = 3600;
+        window = saver.window;
     }
 
-    void TearDown() override
-    {
-        if (IsWindow(window))
-            DestroyWindow(window);
-        if (parent)
-            DestroyWindow(parent);
-        dispatchQueued();
-        currentSettings = nullptr;
-        runMode = RunMode::NoMode;
-    }
-
-    static constexpr const char* kMinimiseClassName = "PrismoraMinimiseTest";
-    SaverSettings settings;
-    HWND parent = nullptr;
+    SaverWindow saver;
     HWND window = nullptr;
 };
 
@@ -343,7 +312,7 @@ TEST_P(MinimiseTest, MinimisedSaverCloses)
     else
         ShowWindow(window, c.showCommand);
     ASSERT_TRUE(IsIconic(window)) << "the window was not minimised";
-    EXPECT_EQ(settings.closeRequested, c.closes);
+    EXPECT_EQ(saver.settings.closeRequested, c.closes);
     dispatchQueued();  // the posted WM_CLOSE, within the delay: the window goes
     EXPECT_EQ(IsWindow(window) == FALSE, c.closes);
 }
