@@ -64,16 +64,16 @@ ctest --preset windows -j "$jobs"
 wineserver -k 2>/dev/null || true
 trap - EXIT
 
-# The end-to-end cases take turns on one Wine server and one display at a time, so they run
-# in the background, beside the native tests, the sanitizers and the fuzzers; their report
-# follows those. A missing Windows build would only skip them here, so it is an error.
+# The end-to-end cases take turns on two Wine prefixes, two cases at a time, each with a
+# display of its own; they run in the background, beside the native tests, the sanitizers and
+# the fuzzers, and their report follows those. A missing Windows build would only skip them here, so it is an error.
 for built in shell/prismora.scr tests/e2e/prismora_e2e_host.exe \
              tests/e2e/prismora_window_proc_test.exe; do
   [ -f "build/windows/$built" ] || { echo "build/windows/$built is missing" >&2; exit 1; }
 done
 e2e_log=build/native/e2e.log
 # A session of its own, so that a failure of the steps beside it stops every case's process.
-setsid ctest --preset wine -j "$jobs" >"$e2e_log" 2>&1 &
+setsid ctest --preset wine >"$e2e_log" 2>&1 &
 e2e_pid=$!
 trap 'kill -TERM -- -$e2e_pid 2>/dev/null || true' EXIT
 echo "== tests: native unit and offscreen GL"

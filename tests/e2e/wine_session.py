@@ -3,10 +3,11 @@ its own (Xvfb), the measures that judge its screenshots, and the protocol of the
 Windows test host. The case drivers beside this file and the Wine benchmarks in bench/
 import it; nothing here decides what a case expects.
 
-Every wait is bounded. The Wine prefix is shared ($WINEPREFIX, else ~/.cache/prismora/wine)
-and with it one Wine server: a session holds a lock file beside the prefix for its whole
-run, so sessions of every test run on the machine take turns, and each waits for the
-previous Wine server to end.
+Every wait is bounded. The Wine prefixes are shared by every test run on the machine:
+$WINEPREFIX (else ~/.cache/prismora/wine) and, for sessions that may run side by side,
+the same path with "-2" and so on ($PRISMORA_E2E_PREFIXES of them, 2 unless set). A session
+holds the lock file beside one prefix for its whole run, so sessions take turns on each
+prefix's Wine server, and each waits for the previous server of its prefix to end.
 """
 import argparse
 import fcntl
@@ -180,21 +181,39 @@ def picture_changes(session, first, timeout=5):
 # The X server and the Wine prefix
 
 
-def take_prefix_lock(prefix, timeout):
-    """An exclusive lock beside the Wine prefix, so that one session at a time uses its
-    server (its desktop process lives on the display of the session that started it)."""
-    os.makedirs(os.path.dirname(os.path.abspath(prefix)), exist_ok=True)
-    lock = open(os.path.abspath(prefix) + ".e2e-lock", "a")
+def shared_prefixes():
+    """The Wine prefixes sessions may take in turn: $WINEPREFIX (else the project's), then
+    the same path with "-2", "-3" ... up to $PRISMORA_E2E_PREFIXES of them (2 unless set)."""
+    base = os.path.abspath(os.path.expanduser(os.environ.get("WINEPREFIX")
+                                              or "~/.cache/prismora/wine"))
+    count = max(1, int(os.environ.get("PRISMORA_E2E_PREFIXES", "2")))
+    return [base] + [f"{base}-{n}" for n in range(2, count + 1)]
+
+
+def take_prefix_lock(prefixes, timeout):
+    """An exclusive lock beside one of the Wine prefixes, the first that is free, so that
+    one session at a time uses its server (its desktop process lives on the display of the
+    session that started it). Returns the lock and the prefix."""
+    locks = []
+    for prefix in prefixes:
+        os.makedirs(os.path.dirname(prefix), exist_ok=True)
+        locks.append((open(prefix + ".e2e-lock", "a"), prefix))
     deadline = time.monotonic() + timeout
-    while True:
-        try:
-            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return lock
-        except BlockingIOError:
+    try:
+        while True:
+            for lock, prefix in locks:
+                try:
+                    fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except BlockingIOError:
+                    continue
+                locks.remove((lock, prefix))
+                return lock, prefix
             if time.monotonic() >= deadline:
-                lock.close()
-                raise Failure(f"the Wine prefix stayed in use by other tests for {timeout} s")
+                raise Failure(f"the Wine prefixes stayed in use by other tests for {timeout} s")
             time.sleep(0.2 + random.random() * 0.3)
+    finally:
+        for lock, _ in locks:
+            lock.close()
 
 
 class Xvfb:
@@ -251,10 +270,8 @@ class Xvfb:
         self.log.close()
 
 
-def wine_environment(prefix=None):
+def wine_environment():
     env = dict(os.environ)
-    env["WINEPREFIX"] = os.path.abspath(os.path.expanduser(
-        prefix or env.get("WINEPREFIX") or "~/.cache/prismora/wine"))
     env.setdefault("WINEDEBUG", "-all")
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
     env.setdefault("LP_NUM_THREADS", "2")
@@ -320,13 +337,14 @@ class Session:
     scr: the prismora.scr to run; host: the test host (prismora_e2e_host.exe), None when
     the session needs none; name: what screenshots at failure are called; artifacts: the
     folder they go to (None: not kept); glx: whether the X server offers GLX; prefix: the
-    Wine prefix (default $WINEPREFIX, else ~/.cache/prismora/wine); screen: its size."""
+    Wine prefix (default: the first free of shared_prefixes()); screen: its size."""
 
     def __init__(self, scr, host=None, name="session", artifacts=None, glx=True, prefix=None,
                  screen=SCREEN):
         self.scr, self.host_program, self.name = scr, host, name
         self.artifacts, self.glx, self.screen = artifacts, glx, screen
-        self.env = wine_environment(prefix)
+        self.prefixes = [os.path.abspath(os.path.expanduser(prefix))] if prefix else None
+        self.env = wine_environment()
         self.xvfb = None
         self.lock = None
         self.processes = []
@@ -335,10 +353,15 @@ class Session:
 
     def __enter__(self):
         try:
-            self.lock = take_prefix_lock(self.env["WINEPREFIX"], 600)
+            self.lock, self.env["WINEPREFIX"] = take_prefix_lock(
+                self.prefixes or shared_prefixes(), 600)
             # A Wine server left from an earlier session may still serve a display that is
             # gone.
             self.wait_for_wineserver(30)
+            # A prefix made now, not inside a case's bounded waits (it takes some seconds).
+            if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
+                self.run(["wineboot", "-i"], timeout=180)
+                self.wait_for_wineserver(60)
             self.xvfb = Xvfb(self.screen, self.glx)
             self.env["DISPLAY"] = self.xvfb.display
         except BaseException:
