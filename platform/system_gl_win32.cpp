@@ -3,13 +3,13 @@
 // Every function of OPENGL32.dll and GLU32.dll (the lists are generated from the
 // toolchain's import libraries) gets what an import library would give it: a slot
 // "__imp_NAME", through which calls to a function declared dllimport go, and a function
-// "NAME" that jumps through the slot. The slots start at unboundFunction; bindSystemGl fills
-// them. A jump passes every argument on untouched, whatever the function's signature.
+// "NAME" that jumps through the slot. The slots start at prismoraUnboundGlFunction; bindSystemGl
+// fills them. A jump passes every argument on untouched, whatever the function's signature.
 #include "platform/system_gl_win32.h"
 
 #include <windows.h>
 
-#include <string>
+#include "platform/system_library_win32.h"
 
 extern "C" INT_PTR prismoraUnboundGlFunction() { return 0; }
 
@@ -38,20 +38,9 @@ const Binding gluFunctions[] = {
 };
 #undef SYSTEM_EXPORT
 
-HMODULE loadFromSystemDirectory(const char* fileName)
-{
-    char directory[MAX_PATH];
-    UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    std::string path = std::string(directory, length) + "\\" + fileName;
-    // The library's own dependencies are then looked for beside it, in the system directory.
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 template <size_t count> void bind(const char* fileName, const Binding (&functions)[count])
 {
-    HMODULE library = loadFromSystemDirectory(fileName);
+    HMODULE library = platform::loadSystemLibrary(fileName);
     if (!library)
         return;
     for (const Binding& function : functions)

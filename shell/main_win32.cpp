@@ -1,7 +1,6 @@
 // The entry of prismora.scr: reads the run mode from the command line, loads the settings
 // and serves the one mode that Windows asked for. Every run ends with exit code 0.
 #include "platform/resources.h"
-#include "platform/system_gl_win32.h"
 #include "shell/command_line.h"
 #include "shell/shell_win32.h"
 
@@ -31,7 +30,7 @@ void limitLibrarySearch()
 
 void changePassword(HWND parentWindow)
 {
-    HMODULE library = loadSystemLibrary("MPR.DLL");
+    HMODULE library = platform::loadSystemLibrary("MPR.DLL");
     if (!library)
         return;
     auto change = libraryFunction<PwdChangePasswordFunction>(library, "PwdChangePasswordA");
@@ -43,11 +42,10 @@ void changePassword(HWND parentWindow)
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
 {
     // Libraries come from the system directory only, never from the program's folder (where
-    // the saver may lie among downloads) or the current directory: first for every library
-    // loaded by name from now on, then the GL libraries, which are not imported (so nothing
-    // has loaded them before this) but bound here from their full paths.
+    // the saver may lie among downloads) or the current directory: here for every library
+    // loaded by name from now on; the GL libraries are not imported at all, but bound from
+    // their full paths when a saver run needs them.
     limitLibrarySearch();
-    platform::bindSystemGl();
     moduleInstance = hInstance;
     platform::setResourceModule(hInstance);
 

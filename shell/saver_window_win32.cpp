@@ -1,5 +1,6 @@
 // The saver window on Windows: its class, the full-screen or preview window, the pixel
 // format and WGL context, the renderer and the frame loop (the sequence is in saver_run).
+#include "platform/system_gl_win32.h"
 #include "render/kaleidoscope.h"
 #include "shell/saver_run.h"
 #include "shell/shell_win32.h"
@@ -147,6 +148,8 @@ class Win32SaverRunHost final : public SaverRunHost {
 
 void runSaver(HWND parentWindow, int nCmdShow)
 {
+    // The GL functions, from the system's libraries, before anything of the run calls them.
+    platform::bindSystemGl();
     Win32SaverRunHost host(parentWindow, nCmdShow);
     runSaverSequence(runMode, *currentSettings, host);
 }

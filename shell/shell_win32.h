@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/system_library_win32.h"
 #include "shell/saver_settings.h"
 
 class Kaleidoscope;
@@ -33,10 +34,6 @@ void loadOwnSettings(SaverSettings& settings);
 bool saveOwnSettings(const SaverSettings& settings);
 
 INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Loads a library of the operating system from the system directory only, never from the
-// program's folder or the current directory. Null when it cannot be loaded.
-HMODULE loadSystemLibrary(const char* fileName);
 
 // Looks up a function of a loaded library as the given function-pointer type.
 template <typename Function> Function libraryFunction(HMODULE library, const char* name)

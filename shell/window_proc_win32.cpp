@@ -43,7 +43,7 @@ bool verifyPassword(HWND window)
     if (version.dwPlatformId == VER_PLATFORM_WIN32_NT)
         return true;
 
-    HMODULE library = loadSystemLibrary("PASSWORD.CPL");
+    HMODULE library = platform::loadSystemLibrary("PASSWORD.CPL");
     if (!library)
         return true;
     auto verify = libraryFunction<VerifyScreenSavePwdFunction>(library, "VerifyScreenSavePwd");

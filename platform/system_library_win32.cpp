@@ -1,7 +1,9 @@
-// Loading optional system libraries by their full path in the system directory.
+// Loading libraries of the operating system by their full path in the system directory.
+#include "platform/system_library_win32.h"
+
 #include <string>
 
-#include "shell/shell_win32.h"
+namespace platform {
 
 HMODULE loadSystemLibrary(const char* fileName)
 {
@@ -15,3 +17,5 @@ HMODULE loadSystemLibrary(const char* fileName)
     // The library's own dependencies are then looked for beside it, in the system directory.
     return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
+
+}  // namespace platform
