@@ -143,7 +143,10 @@ def backdrop_shown(image):
 
 
 def is_red(p):
-    return p[0] >= 150 and p[1] <= 90 and p[2] <= 90
+    """The wedge outline's pure red. Red and orange sprites (apples, cherries, an orange
+    slice) come close to a looser red often enough to pass for an outline over a few
+    screenshots; they never come this close."""
+    return p[0] >= 200 and p[1] <= 30 and p[2] <= 30
 
 
 def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03):
