@@ -66,7 +66,8 @@ trap - EXIT
 
 # The end-to-end cases take turns on two Wine prefixes, two cases at a time, each with a
 # display of its own; they run in the background, beside the native tests, the sanitizers and
-# the fuzzers, and their report follows those. A missing Windows build would only skip them here, so it is an error.
+# the fuzzers, and their report follows those. A missing Windows build would only skip them,
+# so here it is an error.
 for built in shell/prismora.scr tests/e2e/prismora_e2e_host.exe \
              tests/e2e/prismora_window_proc_test.exe; do
   [ -f "build/windows/$built" ] || { echo "build/windows/$built is missing" >&2; exit 1; }
