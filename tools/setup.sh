@@ -13,7 +13,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev googletest libgtest-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nasm dpkg-dev
   wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
-  povray fonts-dejavu-core python3 clang-format valgrind clang libclang-rt-14-dev
+  povray fonts-dejavu-core python3 clang-format valgrind clang libclang-rt-14-dev faketime
 )
 
 as_root() {
