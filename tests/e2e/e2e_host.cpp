@@ -291,8 +291,17 @@ void describeResources(const char* path)
     DWORD length = GetFileVersionInfoSizeA(path, &handle);
     std::string info(length, '\0');
     if (length && GetFileVersionInfoA(path, 0, length, &info[0])) {
-        for (const char* key :
-             {"FileDescription", "ProductName", "FileVersion", "ProductVersion"}) {
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT fixedLength = 0;
+        if (VerQueryValueA(&info[0], "\\", reinterpret_cast<void**>(&fixed), &fixedLength) &&
+            fixedLength >= sizeof(VS_FIXEDFILEINFO))
+            reply("fixed file %lu.%lu.%lu.%lu product %lu.%lu.%lu.%lu",
+                  HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                  HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),
+                  HIWORD(fixed->dwProductVersionMS), LOWORD(fixed->dwProductVersionMS),
+                  HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS));
+        for (const char* key : {"FileDescription", "ProductName", "FileVersion", "ProductVersion",
+                                "LegalCopyright"}) {
             std::string query = std::string("\\StringFileInfo\\040904B0\\") + key;
             char* value = nullptr;
             UINT valueLength = 0;

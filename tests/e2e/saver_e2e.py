@@ -13,6 +13,7 @@ import math
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -59,6 +60,33 @@ def move_pointer(session, dx, dy):
 def screen_saver_running(session):
     """The system's screen-saver-running flag, read by a new test host process."""
     return session.restart_test_host().value("running", "running") == "1"
+
+
+def built_version():
+    """The version the saver was built with, as the build registers the cases with it."""
+    version = os.environ.get("PRISMORA_VERSION", "")
+    check(re.fullmatch(r"\d+\.\d+\.\d+", version),
+          f"PRISMORA_VERSION is {version!r}, not the build's x.y.z (ctest sets it)")
+    return version
+
+
+def version_line(version):
+    """The dialog's version line: "Version 1.0", with the third number only when not 0."""
+    major, minor, patch = version.split(".")
+    return f"Version {major}.{minor}" + (f".{patch}" if patch != "0" else "")
+
+
+def checked_out_commit():
+    """The commit of the checkout the saver was built from, as its product version names it:
+    seven hex digits, and "-dirty" when tracked files have changes."""
+    source = os.environ.get("PRISMORA_SOURCE", "")
+    check(source, "PRISMORA_SOURCE is not set (ctest sets it)")
+    commit = subprocess.run(["git", "-C", source, "rev-parse", "--short=7", "HEAD"],
+                            capture_output=True, text=True, check=True).stdout.strip()
+    changes = subprocess.run(["git", "-C", source, "status", "--porcelain",
+                              "--untracked-files=no"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+    return f"g{commit}" + ("-dirty" if changes else "")
 
 
 # How long a wrong close of the full-screen saver may take to show (see expect_running).
@@ -296,8 +324,15 @@ def case_resources_compiled_in(session):
         check(sizes and sizes[0] > 1000, f"the atlas resource {name} is missing")
     check(any(f.startswith("manifest ") for f in facts), "no application manifest")
     check(any(f.startswith("dialog 104 ") for f in facts), "no dialog 104")
+    # One version throughout: the numbers, the texts, and the commit in the product's.
+    version = built_version()
+    numbers = f"{version}.0"
+    check(f"fixed file {numbers} product {numbers}" in facts,
+          f"the numeric file and product versions are not {numbers}")
+    product = f"{version}+{checked_out_commit()}"
     for key, value in (("FileDescription", "Prismora screen saver"), ("ProductName", "Prismora"),
-                       ("FileVersion", "1.0"), ("ProductVersion", "1.0")):
+                       ("FileVersion", version), ("ProductVersion", product),
+                       ("LegalCopyright", "Copyright \u00a9 2026 The Prismora authors. MIT licence.")):
         check(f"version {key} {value}" in facts, f"version information lacks {key} {value!r}")
 
 
@@ -388,11 +423,12 @@ WS_CHILD, WS_VISIBLE, WS_GROUP, WS_TABSTOP = 0x40000000, 0x10000000, 0x00020000,
 DIALOG_CONTROLS = [
     ("Button", 1, 0x1 | WS_TABSTOP, (172, 4, 50, 14), "OK"),
     ("Button", 2, 0x0 | WS_TABSTOP, (172, 23, 50, 14), "Cancel"),
-    ("Static", -1, 0x0 | WS_GROUP, (7, 78, 100, 8), None),
-    ("Static", -1, 0x0 | WS_GROUP, (7, 55, 53, 8), None),
-    ("Static", -1, 0x0 | WS_GROUP, (7, 63, 49, 8), None),
+    ("Static", -1, 0x0 | WS_GROUP, (7, 78, 100, 8), "\u00a9 2026 The Prismora authors"),
+    ("Static", -1, 0x0 | WS_GROUP, (7, 55, 53, 8), "Prismora"),
+    ("Static", -1, 0x0 | WS_GROUP, (7, 63, 49, 8), "MIT licence"),
     ("Button", 1001, 0x3 | WS_TABSTOP, (9, 14, 52, 10), "Use Mirrors"),
-    ("Static", -1, 0x0 | WS_GROUP, (7, 34, 36, 8), "Version 1.0"),
+    # The version line, from the build's version (check_dialog_template fills it in).
+    ("Static", -1, 0x0 | WS_GROUP, (7, 34, 36, 8), None),
 ]
 
 
@@ -436,8 +472,9 @@ def check_dialog_template(info):
         style = int(got["style"], 16)
         check(style & 0xFFFF000F == WS_CHILD | WS_VISIBLE | extra,
               f"{where} has style {got['style']}")
-        if text is not None:
-            check(got["text"] == text, f"{where} reads {got['text']!r}, not {text!r}")
+        if text is None:
+            text = version_line(built_version())
+        check(got["text"] == text, f"{where} reads {got['text']!r}, not {text!r}")
     # Positions and sizes: the dialog font's base units turn dialog units into pixels
     # (rounded as MulDiv rounds); one pair of base units must give every rectangle.
     client = [int(v) for v in dialog_value(info, "client").split()]
@@ -453,8 +490,8 @@ def check_dialog_template(info):
     bases = [(bx, by) for bx in range(3, 20) for by in range(6, 40)
              if layout(bx, by) == (client, rects)]
     check(bases, f"no dialog-unit scale gives the template's layout: client {client}, {rects}")
-    # Our own three lines must fit their controls in the dialog's font. ("Version 1.0" is
-    # the template's own text; the font that stands in for MS Sans Serif here is wider.)
+    # Our own three lines must fit their controls in the dialog's font. (The version line
+    # keeps the template's width; the font that stands in for MS Sans Serif here is wider.)
     for got in controls[2:5]:
         check(got["text"] and int(got["textw"]) <= int(got["w"]),
               f"{got['text']!r} is wider than its control ({got['textw']} > {got['w']})")

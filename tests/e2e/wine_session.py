@@ -582,7 +582,8 @@ class TestHost:
     def __init__(self, program, env):
         self.process = subprocess.Popen(["wine", program], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True, bufsize=1)
+                                        text=True, encoding="cp1252", errors="replace",
+                                        bufsize=1)
         self.lines = queue.Queue()
         threading.Thread(target=self.read, daemon=True).start()
 
