@@ -2,7 +2,7 @@
 # Builds the Windows release from the committed sources and packs it:
 #   dist/prismora-<version>-windows-x64.zip  prismora.scr, README.txt, LICENSE.txt and
 #                                            THIRD-PARTY-NOTICES.txt (texts with CRLF)
-#   dist/SHA256SUMS                          its SHA-256 sum (check: cd dist && sha256sum -c SHA256SUMS)
+#   dist/SHA256SUMS                          its SHA-256 sum, for sha256sum -c
 # The build is reproducible: the same commit gives the same bytes, in any folder, at any time.
 #
 #   bash tools/release.sh [--allow-dirty]
