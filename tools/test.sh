@@ -41,15 +41,36 @@ includes_none_of assets render effects shell
 includes_none_of render effects shell
 includes_none_of effects shell
 
+# Steps that run in the background, each in a session of its own: a failure of the steps
+# beside them stops every process of theirs.
+background=()
+stop_background() {
+  local pid
+  for pid in "${background[@]}"; do kill -TERM -- -"$pid" 2>/dev/null || true; done
+}
+trap stop_background EXIT
+
+# The release is built twice from two clones of HEAD, which must give the same bytes
+# (tools/release_check.sh); it runs beside the builds, and the end-to-end cases unpack and
+# run the first clone's zip.
+release_check=build/release-check
+release_log=build/release-check.log
+mkdir -p build
+setsid bash tools/release_check.sh "$release_check" >"$release_log" 2>&1 &
+release_pid=$!
+background+=("$release_pid")
+
 jobs=$(nproc)
 build() {
-  cmake --preset "$1" -DPRISMORA_WERROR=$werror >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
+  local preset=$1
+  shift
+  cmake --preset "$preset" -DPRISMORA_WERROR=$werror "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
 }
 
 echo "== build"
 build windows
-build native
+build native -DPRISMORA_RELEASE_DIST="$PWD/$release_check/a/dist"
 build asan
 
 echo "== tests: Windows test programs under Wine"
@@ -58,25 +79,31 @@ echo "== tests: Windows test programs under Wine"
 # program has ended.
 mkdir -p "$WINEPREFIX"
 wineserver -p60
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_background' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --preset windows -j "$jobs"
 wineserver -k 2>/dev/null || true
-trap - EXIT
+trap stop_background EXIT
+
+echo "== release: two builds from two clones of HEAD give the same bytes"
+release_status=0
+wait "$release_pid" || release_status=$?
+cat "$release_log"
+[ "$release_status" -eq 0 ] || exit "$release_status"
 
 # The end-to-end cases take turns on two Wine prefixes, two cases at a time, each with a
 # display of its own; they run in the background, beside the native tests, the sanitizers and
-# the fuzzers, and their report follows those. A missing Windows build would only skip them,
-# so here it is an error.
-for built in shell/prismora.scr tests/e2e/prismora_e2e_host.exe \
-             tests/e2e/prismora_window_proc_test.exe; do
-  [ -f "build/windows/$built" ] || { echo "build/windows/$built is missing" >&2; exit 1; }
+# the fuzzers, and their report follows those. A missing Windows build or release would only
+# skip them, so here it is an error.
+for built in build/windows/shell/prismora.scr build/windows/tests/e2e/prismora_e2e_host.exe \
+             build/windows/tests/e2e/prismora_window_proc_test.exe \
+             "$release_check"/a/dist/prismora-*-windows-x64.zip "$release_check"/a/dist/SHA256SUMS; do
+  [ -f "$built" ] || { echo "$built is missing" >&2; exit 1; }
 done
 e2e_log=build/native/e2e.log
-# A session of its own, so that a failure of the steps beside it stops every case's process.
 setsid ctest --preset wine >"$e2e_log" 2>&1 &
 e2e_pid=$!
-trap 'kill -TERM -- -$e2e_pid 2>/dev/null || true' EXIT
+background+=("$e2e_pid")
 echo "== tests: native unit and offscreen GL"
 ctest --preset native -j "$jobs"
 echo "== tests: native unit and offscreen GL under the address and undefined-behaviour sanitizers"
