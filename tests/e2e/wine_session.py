@@ -5,7 +5,8 @@ import it; nothing here decides what a case expects.
 
 Every wait is bounded. The Wine prefixes are shared by every test run on the machine:
 $WINEPREFIX (else ~/.cache/prismora/wine) and, for sessions that may run side by side,
-the same path with "-2" and so on ($PRISMORA_E2E_PREFIXES of them, 2 unless set). A session
+the same path with "-2" and so on ($PRISMORA_E2E_PREFIXES of them, 2 unless set), or the
+prefixes $PRISMORA_E2E_PREFIXES names, a list of paths separated by ":". A session
 holds the lock file beside one prefix for its whole run, so sessions take turns on each
 prefix's Wine server, and each waits for the previous server of its prefix to end.
 """
@@ -186,10 +187,16 @@ def picture_changes(session, first, timeout=5):
 
 def shared_prefixes():
     """The Wine prefixes sessions may take in turn: $WINEPREFIX (else the project's), then
-    the same path with "-2", "-3" ... up to $PRISMORA_E2E_PREFIXES of them (2 unless set)."""
+    the same path with "-2", "-3" ... up to $PRISMORA_E2E_PREFIXES of them (2 unless set);
+    or, when $PRISMORA_E2E_PREFIXES is not a number, the paths it lists."""
+    setting = os.environ.get("PRISMORA_E2E_PREFIXES", "2").strip()
+    if not setting.isdigit():
+        paths = [p for p in setting.split(os.pathsep) if p]
+        check(paths, f"PRISMORA_E2E_PREFIXES={setting!r} names no Wine prefix")
+        return [os.path.abspath(os.path.expanduser(p)) for p in paths]
     base = os.path.abspath(os.path.expanduser(os.environ.get("WINEPREFIX")
                                               or "~/.cache/prismora/wine"))
-    count = max(1, int(os.environ.get("PRISMORA_E2E_PREFIXES", "2")))
+    count = max(1, int(setting))
     return [base] + [f"{base}-{n}" for n in range(2, count + 1)]
 
 
