@@ -12,6 +12,7 @@ set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: bash tools/release_check.sh WORK_FOLDER" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+bash "$source_dir/tools/setup.sh" >/dev/null  # faketime among the rest
 rm -rf "$1"
 mkdir -p "$1"
 work=$(cd "$1" && pwd)
