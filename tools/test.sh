@@ -2,7 +2,9 @@
 # Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, fuzzers) and
 # runs every test: the Windows test programs under Wine, native unit and offscreen GL tests,
 # the native tests again under the address and undefined-behaviour sanitizers, each fuzzer
-# for 30 s, and beside all of these the real prismora.scr end to end under Wine in Xvfb.
+# for 30 s, and beside all of these the real prismora.scr end to end under Wine in Xvfb; and
+# the release, built twice from two clones of HEAD that must give the same bytes, its zip
+# unpacked and run among the end-to-end cases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
