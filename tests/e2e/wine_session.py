@@ -546,16 +546,25 @@ class Session:
             return self.xdotool("getwindowfocus").strip() == str(window)
         check(poll(focused, 10, 0.2), f"window {window} does not take the focus")
 
-    def screenshot(self):
+    def screenshot(self, attempts=5):
+        """The whole screen. xwd looks at every window to find the visuals on the screen, and
+        fails (BadWindow) when one of them is destroyed meanwhile: such an attempt is made
+        again, a few times."""
         width, height = self.screen
-        xwd = subprocess.Popen(["xwd", "-root", "-silent", "-display", self.xvfb.display],
-                               stdout=subprocess.PIPE)
-        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], stdin=xwd.stdout,
-                             capture_output=True, timeout=30).stdout
-        xwd.stdout.close()
-        xwd.wait(30)
-        check(len(rgb) == width * height * 3, "screenshot has the wrong size")
-        return Image(width, height, rgb)
+        for _ in range(attempts):
+            xwd = subprocess.Popen(["xwd", "-root", "-silent", "-display", self.xvfb.display],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"],
+                                 stdin=xwd.stdout, capture_output=True, timeout=30).stdout
+            xwd.stdout.close()
+            error = xwd.stderr.read().decode(errors="replace").strip()
+            xwd.stderr.close()
+            xwd.wait(30)
+            if xwd.returncode == 0 and len(rgb) == width * height * 3:
+                return Image(width, height, rgb)
+        raise Failure(f"no screenshot in {attempts} attempts: xwd exited with "
+                      f"{xwd.returncode} ({error or 'no message'}), {len(rgb)} bytes of "
+                      f"{width * height * 3}")
 
     def save(self, image, name):
         """Keeps a screenshot among the artifacts, when there is a folder for them."""
