@@ -178,7 +178,8 @@ def case_saver_refuses_move_and_size(session):
 def case_window_procedure(session):
     # The saver window's procedure on real windows in this display: the system commands
     # it refuses (Alt+F4 and SC_CLOSE), which no program outside can tell from an ignored
-    # WM_CLOSE, are refused even when a close has been requested.
+    # WM_CLOSE, are refused even when a close has been requested. And the covers of the
+    # other monitors: each button and key over one goes through the saver's close policy.
     program = os.path.join(os.path.dirname(session.host_program),
                            "prismora_window_proc_test.exe")
     result = session.run(["wine", program], timeout=120, check_rc=False)
