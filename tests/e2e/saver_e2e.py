@@ -20,6 +20,7 @@ from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, Failu
                           content_fraction, is_red, log, main, mirror_match, picture_changes,
                           poll, backdrop_shown, reg_binary, reg_dword, reg_expand_sz, reg_hex,
                           reg_qword, reg_sz, symmetric_picture)
+from wine_session import X11_DRIVER_KEY
 
 
 # ---------------------------------------------------------------------------------------
@@ -819,6 +820,7 @@ def case_second_monitor_covered(session):
     # saver runs, with one window that lies below the saver window and takes no activation
     # from it; movement, a click or a key over the strip ends the saver, and the cover goes
     # with it. The preview and the dialog cover nothing.
+    before = session.reg_query(X11_DRIVER_KEY, "UseXRandR")
     with session.every_screen_a_monitor():
         host = session.test_host()
         monitors = host.command("monitors")
@@ -875,9 +877,13 @@ def case_second_monitor_covered(session):
         check(not covers and strip_black_share(session) == 0.0, f"the dialog covers: {covers}")
         host.command("dialog-close")
         session.expect_exit(dialog_run, what="the dialog after its close button")
-    # The shared prefix is as it was: Wine sees one monitor again on this X server.
-    monitors = session.test_host().command("monitors")
-    check(monitors == TWO_MONITORS[:1], f"the prefix still lists every screen: {monitors}")
+    # The shared prefix is as it was, and unless it had XRandR off before (Wine takes a value
+    # that starts with none of "yYtT1" as off), Wine sees one monitor again on this X server.
+    after = session.reg_query(X11_DRIVER_KEY, "UseXRandR")
+    check(after == before, f"UseXRandR is {after}, not {before} as before the case")
+    if before is None or before[1][:1] in tuple("yYtT1"):
+        monitors = session.test_host().command("monitors")
+        check(monitors == TWO_MONITORS[:1], f"the prefix still lists every screen: {monitors}")
 
 
 CASES = {name[len("case_"):]: function for name, function in sorted(globals().items())
