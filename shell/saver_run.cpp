@@ -1,5 +1,5 @@
-// The saver run in order: class, window, running flag, device context, pixel format, GL
-// context, renderer, show, frame loop, teardown.
+// The saver run in order: class, covers of the other monitors, window, running flag, device
+// context, pixel format, GL context, renderer, show, frame loop, teardown.
 #include "shell/saver_run.h"
 
 const char* const registerClassFailedText =
@@ -17,6 +17,7 @@ namespace {
 
 // What set-up has acquired so far, released in reverse when set-up fails.
 struct Acquired {
+    bool covers = false;
     bool runningFlag = false;
     bool deviceContext = false;
     bool renderingContext = false;
@@ -32,6 +33,8 @@ void abandonSetUp(const char* text, const Acquired& acquired, SaverRunHost& host
     if (acquired.deviceContext)
         host.releaseDeviceContext();
     host.destroyWindow();
+    if (acquired.covers)
+        host.destroyCovers();
     host.showError(text);
     if (acquired.runningFlag)
         host.setScreenSaverRunning(false);
@@ -43,8 +46,10 @@ void tearDown(RunMode mode, SaverRunHost& host)
     host.makeNoContextCurrent();
     host.releaseDeviceContext();
     host.deleteRenderingContext();
-    if (mode == RunMode::Saver)
+    if (mode == RunMode::Saver) {
         host.setScreenSaverRunning(false);
+        host.destroyCovers();
+    }
 }
 
 }  // namespace
@@ -81,10 +86,20 @@ void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost&
     int height = 0;
     if (!host.windowSize(mode, width, height))
         return;  // a preview parent that is no window: nothing to draw into
-    if (!host.createWindow(mode, width, height))
-        return;
 
     Acquired acquired;
+    if (mode == RunMode::Saver) {
+        // The other monitors go black just before the saver window appears, which then
+        // comes above them; no cover lies where the window will be.
+        ScreenRect saverWindow{0, 0, width, height};
+        host.createCovers(coverRects(host.monitorRects(), saverWindow));
+        acquired.covers = true;
+    }
+    if (!host.createWindow(mode, width, height)) {
+        if (acquired.covers)
+            host.destroyCovers();
+        return;
+    }
     if (mode == RunMode::Saver) {
         host.setScreenSaverRunning(true);
         acquired.runningFlag = true;

@@ -3,6 +3,9 @@
 // (Win32 and WGL calls on Windows).
 #pragma once
 
+#include <vector>
+
+#include "shell/monitor_cover.h"
 #include "shell/saver_settings.h"
 
 // The failure messages, shown with no owner, caption "Error" and an OK button.
@@ -31,6 +34,13 @@ class SaverRunHost {
     // quit message behind.
     virtual void destroyWindow() = 0;
     virtual void setScreenSaverRunning(bool running) = 0;
+    // The rectangles of every monitor of the virtual screen (Saver mode only).
+    virtual std::vector<ScreenRect> monitorRects() = 0;
+    // One plain black window for each rectangle, shown before the saver window is created
+    // (which then comes above them) and never active; their input counts as input over the
+    // saver. One that cannot be made is left out.
+    virtual void createCovers(const std::vector<ScreenRect>& covers) = 0;
+    virtual void destroyCovers() = 0;
     virtual void fetchDeviceContext() = 0;
     virtual void releaseDeviceContext() = 0;
     virtual bool choosePixelFormat() = 0;

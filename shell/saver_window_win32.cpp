@@ -1,5 +1,6 @@
-// The saver window on Windows: its class, the full-screen or preview window, the pixel
-// format and WGL context, the renderer and the frame loop (the sequence is in saver_run).
+// The saver window on Windows: its class, the full-screen or preview window, the covers of
+// the other monitors, the pixel format and WGL context, the renderer and the frame loop (the
+// sequence is in saver_run).
 #include "platform/system_gl_win32.h"
 #include "render/kaleidoscope.h"
 #include "shell/saver_run.h"
@@ -78,6 +79,13 @@ class Win32SaverRunHost final : public SaverRunHost {
         SystemParametersInfoA(SPI_SCREENSAVERRUNNING, running ? TRUE : FALSE, &previous, 0);
     }
 
+    std::vector<ScreenRect> monitorRects() override { return ::monitorRects(); }
+    void createCovers(const std::vector<ScreenRect>& covers) override
+    {
+        coverWindows = createCoverWindows(covers);
+    }
+    void destroyCovers() override { destroyCoverWindows(coverWindows); }
+
     void fetchDeviceContext() override { deviceContext = GetDC(window); }
     void releaseDeviceContext() override { ReleaseDC(window, deviceContext); }
 
@@ -139,6 +147,7 @@ class Win32SaverRunHost final : public SaverRunHost {
     HWND parentWindow;
     int nCmdShow;
     HWND window = nullptr;
+    std::vector<HWND> coverWindows;
     HDC deviceContext = nullptr;
     int pixelFormat = 0;
     HGLRC renderingContext = nullptr;

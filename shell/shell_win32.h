@@ -5,11 +5,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/system_library_win32.h"
+#include "shell/monitor_cover.h"
 #include "shell/saver_settings.h"
 
 class Kaleidoscope;
+class SaverHost;
 
 // Process-wide state, one of each, set during start-up.
 extern HINSTANCE moduleInstance;
@@ -26,6 +29,17 @@ void runConfigDialog(HWND parentWindow);
 LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True when the saver may close: no prompt on Windows NT, else the system's password prompt.
 bool verifyPassword(HWND window);
+// What the close policy does to the saver window, for input that arrives elsewhere.
+SaverHost& saverWindowHost();
+
+// The black covers of the other monitors (Saver mode). Their input counts as input over the
+// saver window, through the same close policy.
+std::vector<ScreenRect> monitorRects();
+// One window per rectangle, shown and never activated, before the saver window is made; a
+// cover that cannot be made is left out.
+std::vector<HWND> createCoverWindows(const std::vector<ScreenRect>& covers);
+void destroyCoverWindows(std::vector<HWND>& windows);
+LRESULT CALLBACK coverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The settings store in the current user's registry.
 void loadSystemSettings(SaverSettings& settings);

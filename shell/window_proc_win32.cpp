@@ -35,6 +35,8 @@ using VerifyScreenSavePwdFunction = BOOL(WINAPI*)(HWND);
 
 }  // namespace
 
+SaverHost& saverWindowHost() { return saverHost; }
+
 bool verifyPassword(HWND window)
 {
     OSVERSIONINFOA version{};

@@ -31,6 +31,12 @@
 //                    (our child, else the "OpenGL" window) or the "Config dialog": one
 //                    "module PATH" line each
 //   load PATH        load that library into this process; prints "loaded 0|1"
+//   monitors         the monitors the system lists: "monitor L T R B primary|secondary" each
+//   covers           the saver's cover windows (class "PrismoraCover"), top-level windows in
+//                    z-order: "cover L T R B visible=0|1 below-saver=0|1 exstyle=0x..." each,
+//                    below-saver telling whether it comes after the "OpenGL" window in that
+//                    order; then "saver-active 0|1", whether the "OpenGL" window is the
+//                    foreground window
 //   quit             end the host
 // clang-format on
 #include <windows.h>
@@ -382,6 +388,40 @@ void describeModules(const char* what)
     reply("ok");
 }
 
+BOOL CALLBACK describeMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reply("monitor %ld %ld %ld %ld %s", r.left, r.top, r.right, r.bottom,
+              info.dwFlags & MONITORINFOF_PRIMARY ? "primary" : "secondary");
+    }
+    return TRUE;
+}
+
+void describeCovers()
+{
+    HWND saver = FindWindowA("OpenGL", nullptr);
+    bool belowSaver = false;
+    // Every top-level window, topmost first.
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (window == saver)
+            belowSaver = true;
+        char className[64] = "";
+        GetClassNameA(window, className, sizeof(className));
+        if (std::strcmp(className, "PrismoraCover"))
+            continue;
+        RECT r;
+        GetWindowRect(window, &r);
+        reply("cover %ld %ld %ld %ld visible=%d below-saver=%d exstyle=0x%08lx", r.left, r.top,
+              r.right, r.bottom, IsWindowVisible(window) ? 1 : 0, belowSaver ? 1 : 0,
+              static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)));
+    }
+    reply("saver-active %d", saver && GetForegroundWindow() == saver ? 1 : 0);
+    reply("ok");
+}
+
 void handle(char* command)
 {
     command[std::strcspn(command, "\r\n")] = '\0';
@@ -439,6 +479,11 @@ void handle(char* command)
     } else if (!std::strcmp(command, "load")) {
         reply("loaded %d", LoadLibraryA(argument) ? 1 : 0);
         reply("ok");
+    } else if (!std::strcmp(command, "monitors")) {
+        EnumDisplayMonitors(nullptr, nullptr, describeMonitor, 0);
+        reply("ok");
+    } else if (!std::strcmp(command, "covers")) {
+        describeCovers();
     } else if (!std::strcmp(command, "cursor")) {
         POINT point{};
         GetCursorPos(&point);

@@ -21,6 +21,7 @@ from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, Failu
                           content_fraction, is_red, log, main, mirror_match, picture_changes,
                           poll, backdrop_shown, reg_binary, reg_dword, reg_expand_sz, reg_hex,
                           reg_qword, reg_sz, symmetric_picture)
+from wine_session import X11_DRIVER_KEY
 
 
 # ---------------------------------------------------------------------------------------
@@ -206,7 +207,8 @@ def case_saver_refuses_move_and_size(session):
 def case_window_procedure(session):
     # The saver window's procedure on real windows in this display: the system commands
     # it refuses (Alt+F4 and SC_CLOSE), which no program outside can tell from an ignored
-    # WM_CLOSE, are refused even when a close has been requested.
+    # WM_CLOSE, are refused even when a close has been requested. And the covers of the
+    # other monitors: each button and key over one goes through the saver's close policy.
     program = os.path.join(os.path.dirname(session.host_program),
                            "prismora_window_proc_test.exe")
     result = session.run(["wine", program], timeout=120, check_rc=False)
@@ -809,11 +811,127 @@ def case_planted_libraries_never_load(session):
     nothing_planted_ran("/x")
 
 
+# ---------------------------------------------------------------------------------------
+# Cases: a second monitor
+
+# As this Xvfb joins two screens: both at the origin, the second (1024 x 768) reaching out
+# below the primary (1280 x 720) in a strip of 1024 x 48 pixels, which the saver covers.
+SECOND_SCREEN = (1024, 768)
+STRIP_POINTS = [(x, y) for y in range(SCREEN[1], SECOND_SCREEN[1], 3)
+                for x in range(0, SECOND_SCREEN[0], 7)]
+TWO_MONITORS = ["monitor 0 0 1280 720 primary", "monitor 0 0 1024 768 secondary"]
+
+
+def strip_black_share(session):
+    """Share of the strip's points that are black. The X root is white in these sessions,
+    so the strip is black only where a window covers it black."""
+    image = session.root_screenshot()
+    black = sum(1 for x, y in STRIP_POINTS if max(image.pixel(x, y)) <= 8)
+    return black / len(STRIP_POINTS)
+
+
+def covers_of(host):
+    """The saver's cover windows the test host sees, and whether the saver window is the
+    foreground window."""
+    lines = host.command("covers")
+    covers = [line for line in lines if line.startswith("cover ")]
+    return covers, "saver-active 1" in lines
+
+
+def into_the_strip(session):
+    session.xdotool("mousemove", 500, SCREEN[1] + 25)
+
+
+def expect_uncovered(session, what):
+    """No cover window is left after the saver, and the strip shows the root again."""
+    covers, _ = covers_of(session.test_host())
+    check(not covers, f"cover windows are left after {what}: {covers}")
+    check(not session.windows_named("SaverCover"), f"a cover's X window is left after {what}")
+    check(poll(lambda: strip_black_share(session) == 0.0, 5, 0.1),
+          f"the strip stays black after {what}")
+
+
+def case_second_monitor_covered(session):
+    # Full screen with a second monitor that the primary overlaps: the kaleidoscope stays on
+    # the primary, uncovered; the strip of the second monitor outside it goes black while the
+    # saver runs, with one window that lies below the saver window and takes no activation
+    # from it; movement, a click or a key over the strip ends the saver, and the cover goes
+    # with it. The preview and the dialog cover nothing.
+    before = session.reg_query(X11_DRIVER_KEY, "UseXRandR")
+    with session.every_screen_a_monitor():
+        host = session.test_host()
+        monitors = host.command("monitors")
+        check(sorted(monitors) == sorted(TWO_MONITORS),
+              f"Wine does not list the two screens: {monitors}")
+        check(strip_black_share(session) == 0.0, "the strip is black with no saver running")
+        session.registry()
+
+        saver, window = start_full_screen(session)
+        shown = poll(lambda: strip_black_share(session) == 1.0, 10, 0.1)
+        check(shown, f"the strip is not black while the saver runs "
+                     f"({strip_black_share(session):.2f} of it is)")
+        image = symmetric_picture(session, timeout=20)
+        session.save(session.root_screenshot(), "second_monitor_covered.png")
+        check(image.width == SCREEN[0] and image.height == SCREEN[1], "not the primary's picture")
+        covers, saver_active = covers_of(host)
+        check(len(covers) == 1 and covers[0].startswith("cover 0 720 1024 768 visible=1 "),
+              f"not one visible cover of the strip: {covers}")
+        check("below-saver=1" in covers[0], f"the cover lies above the saver window: {covers}")
+        exstyle = int(covers[0].rsplit("exstyle=", 1)[1], 16)
+        check(exstyle & 0x08000000, f"the cover is not WS_EX_NOACTIVATE: {covers[0]}")
+        check(saver_active, "the saver window is not the foreground window with its cover up")
+        # The pointer jumps from the centre into the strip: beyond the threshold, seen by
+        # the cover alone.
+        into_the_strip(session)
+        expect_gone(session, saver, "a move into the covered strip")
+        expect_uncovered(session, "a move into the covered strip")
+
+        # A threshold no move here reaches: the pointer rests over the cover, the saver runs
+        # on, and then a click or a key ends it.
+        session.registry(mouse_threshold=2000)
+        for what in ("a click", "a key press"):
+            saver, window = start_full_screen(session)
+            into_the_strip(session)
+            session.expect_running(saver, CLOSE_SHOWS_WITHIN, "the pointer came over the cover")
+            check(strip_black_share(session) == 1.0, "the strip is not black")
+            if what == "a click":
+                session.xdotool("click", "1")
+            else:
+                session.focus(window)
+                session.xdotool("key", "a")
+            expect_gone(session, saver, f"{what} over the cover")
+            expect_uncovered(session, f"{what} over the cover")
+
+        session.registry()
+        host, saver = start_preview(session)
+        preview_presents_frames(session, saver)
+        covers, _ = covers_of(host)
+        check(not covers and strip_black_share(session) == 0.0, f"the preview covers: {covers}")
+        host.command("destroy")
+        session.expect_exit(saver, what="the preview after its host window was destroyed")
+        dialog_run, _, _ = open_dialog(session, "/c")
+        covers, _ = covers_of(host)
+        check(not covers and strip_black_share(session) == 0.0, f"the dialog covers: {covers}")
+        host.command("dialog-close")
+        session.expect_exit(dialog_run, what="the dialog after its close button")
+    # The shared prefix is as it was, and unless it had XRandR off before (Wine takes a value
+    # that starts with none of "yYtT1" as off), Wine sees one monitor again on this X server.
+    after = session.reg_query(X11_DRIVER_KEY, "UseXRandR")
+    check(after == before, f"UseXRandR is {after}, not {before} as before the case")
+    if before is None or before[1][:1] in tuple("yYtT1"):
+        monitors = session.test_host().command("monitors")
+        check(monitors == TWO_MONITORS[:1], f"the prefix still lists every screen: {monitors}")
+
+
 CASES = {name[len("case_"):]: function for name, function in sorted(globals().items())
          if name.startswith("case_")}
+
+# A second screen that Wine lists as a monitor (every_screen_a_monitor), and a white X root
+# that shows wherever no window covers it.
+SESSION_OPTIONS = {"second_monitor_covered": dict(more_screens=[SECOND_SCREEN], white_root=True)}
 
 NEEDS_NO_GLX = {"saver_no_pixel_format"}
 NEEDS_NO_WINE = {"imports_only_system_libraries"}
 
 if __name__ == "__main__":
-    sys.exit(main(CASES, __doc__.splitlines()[0], NEEDS_NO_WINE, NEEDS_NO_GLX))
+    sys.exit(main(CASES, __doc__.splitlines()[0], NEEDS_NO_WINE, NEEDS_NO_GLX, SESSION_OPTIONS))

@@ -4,10 +4,12 @@
 // already requested, so a WM_CLOSE that gets through ends it at once: a refusal that is
 // missing shows as a window that is gone. Then the move and size commands, which the default
 // processing would carry out in a modal loop of its own, and the ways a window is minimised,
-// which must close the full-screen saver.
+// which must close the full-screen saver. Last, the black covers of the other monitors: their
+// input ends the saver through its close policy, and they take no activation from it.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/shell_win32.h"
 
@@ -319,5 +321,134 @@ TEST_P(MinimiseTest, MinimisedSaverCloses)
 
 INSTANTIATE_TEST_SUITE_P(Paths, MinimiseTest, ::testing::ValuesIn(kMinimiseCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// --- covers of the other monitors ---------------------------------------------------------
+
+enum class CoverState {
+    Running,           // the saver runs, no close requested yet
+    CheckingPassword,  // the password prompt is up
+};
+
+struct CoverInputCase {
+    const char* name;
+    RunMode mode;
+    CoverState state;
+    UINT message;
+    bool closes;
+};
+
+void PrintTo(const CoverInputCase& c, std::ostream* out) { *out << c.name; }
+
+const CoverInputCase kCoverInputCases[] = {
+    {"LeftButton", RunMode::Saver, CoverState::Running, WM_LBUTTONDOWN, true},
+    {"RightButton", RunMode::Saver, CoverState::Running, WM_RBUTTONDOWN, true},
+    {"MiddleButton", RunMode::Saver, CoverState::Running, WM_MBUTTONDOWN, true},
+    {"Key", RunMode::Saver, CoverState::Running, WM_KEYDOWN, true},
+    {"ButtonRelease", RunMode::Saver, CoverState::Running, WM_LBUTTONUP, false},
+    {"ButtonDuringThePrompt", RunMode::Saver, CoverState::CheckingPassword, WM_LBUTTONDOWN, false},
+    {"PreviewIgnoresButtons", RunMode::Preview, CoverState::Running, WM_LBUTTONDOWN, false},
+};
+
+// A hidden saver window of the mode, with one real cover beside it (shown without
+// activation, as the saver run makes them), well within the password delay.
+class CoverTest : public ::testing::Test {
+  protected:
+    void open(RunMode mode)
+    {
+        moduleInstance = GetModuleHandleA(nullptr);
+        ASSERT_TRUE(saver.open(mode, false));
+        saver.settings.passwordDelaySeconds = 3600;
+        covers = createCoverWindows({{300, 200, 500, 300}});
+        ASSERT_EQ(covers.size(), 1u) << GetLastError();
+        cover = covers[0];
+    }
+
+    void TearDown() override
+    {
+        destroyCoverWindows(covers);
+        moduleInstance = nullptr;
+    }
+
+    SaverWindow saver;
+    std::vector<HWND> covers;
+    HWND cover = nullptr;
+};
+
+class CoverInputTest : public CoverTest, public ::testing::WithParamInterface<CoverInputCase> {};
+
+// What the cover hears goes through the saver's close policy: the close is requested, and
+// the WM_CLOSE it posts to the saver window ends that window within the delay.
+TEST_P(CoverInputTest, InputOverACoverEndsTheSaverThroughItsPolicy)
+{
+    const CoverInputCase& c = GetParam();
+    open(c.mode);
+    if (c.state == CoverState::CheckingPassword)
+        saver.settings.checkingPassword = true;
+    SendMessageA(cover, c.message, 0, 0);
+    EXPECT_EQ(saver.settings.closeRequested, c.closes);
+    dispatchQueued();
+    EXPECT_EQ(IsWindow(saver.window) == FALSE, c.closes);
+    EXPECT_TRUE(IsWindow(cover)) << "the cover went on its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, CoverInputTest, ::testing::ValuesIn(kCoverInputCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// Movement over a cover counts from the saver's anchor, per axis and strictly beyond the
+// threshold, with the cursor's position taken from the system.
+TEST_F(CoverTest, MovementOverACoverCountsAgainstTheSaversThreshold)
+{
+    open(RunMode::Saver);
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    saver.settings.mouseThreshold = 50;
+    saver.settings.anchorCursor = {cursor.x - 50, cursor.y + 50};
+    SendMessageA(cover, WM_MOUSEMOVE, 0, 0);
+    EXPECT_FALSE(saver.settings.closeRequested) << "a move of 50 on each axis closed";
+    saver.settings.anchorCursor = {cursor.x, cursor.y - 51};
+    SendMessageA(cover, WM_MOUSEMOVE, 0, 0);
+    EXPECT_TRUE(saver.settings.closeRequested) << "a move of 51 did not close";
+}
+
+// No cursor over a cover while the saver is active; the arrow while the prompt is up.
+TEST_F(CoverTest, CursorIsHiddenOverACover)
+{
+    open(RunMode::Saver);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SendMessageA(cover, WM_SETCURSOR, reinterpret_cast<WPARAM>(cover), HTCLIENT);
+    EXPECT_EQ(GetCursor(), nullptr);
+    saver.settings.checkingPassword = true;
+    SendMessageA(cover, WM_SETCURSOR, reinterpret_cast<WPARAM>(cover), HTCLIENT);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+}
+
+// Another program's WM_CLOSE leaves the cover, which goes only with the saver run.
+TEST_F(CoverTest, CoverRefusesWmClose)
+{
+    open(RunMode::Saver);
+    SendMessageA(cover, WM_CLOSE, 0, 0);
+    dispatchQueued();
+    EXPECT_TRUE(IsWindow(cover));
+    EXPECT_TRUE(IsWindow(saver.window));
+}
+
+// Covers made while the saver window is the active window leave it active: a loss of
+// activation would end the saver.
+TEST_F(CoverTest, MakingCoversTakesNoActivation)
+{
+    moduleInstance = GetModuleHandleA(nullptr);
+    ASSERT_TRUE(saver.open(RunMode::Saver, false));
+    saver.settings.passwordDelaySeconds = 3600;
+    ShowWindow(saver.window, SW_SHOW);
+    SetForegroundWindow(saver.window);
+    dispatchQueued();
+    ASSERT_EQ(GetActiveWindow(), saver.window) << "the saver window did not become active";
+    covers = createCoverWindows({{300, 200, 500, 300}, {600, 200, 700, 300}});
+    ASSERT_EQ(covers.size(), 2u);
+    dispatchQueued();
+    EXPECT_EQ(GetActiveWindow(), saver.window);
+    EXPECT_FALSE(saver.settings.closeRequested);
+    EXPECT_TRUE(IsWindowVisible(covers[0]) && IsWindowVisible(covers[1]));
+}
 
 }  // namespace

@@ -11,6 +11,7 @@ holds the lock file beside one prefix for its whole run, so sessions take turns 
 prefix's Wine server, and each waits for the previous server of its prefix to end.
 """
 import argparse
+import contextlib
 import fcntl
 import os
 import queue
@@ -29,6 +30,7 @@ import time
 SCREEN = (1280, 720)
 SCREEN_SAVERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers"
 OWN_KEY = r"HKCU\Software\Orvik\Glintbox"
+X11_DRIVER_KEY = r"HKCU\Software\Wine\X11 Driver"
 # The kaleidoscope's disc: wedge radius 4 seen from 5.5 with a 90 degree vertical field.
 DISC_RADIUS = SCREEN[1] / 2 * 4 / 5.5
 
@@ -228,13 +230,22 @@ def take_prefix_lock(prefixes, timeout):
 
 class Xvfb:
     """A virtual X server on a display number it picks itself (-displayfd with no number),
-    so two servers started at once never compete for one."""
+    so two servers started at once never compete for one. more_screens: further screens
+    beside the first, joined into one by Xinerama (this Xvfb puts them all at the origin);
+    white_root: a white root window in place of the black one, so that what no window covers
+    shows."""
 
-    def __init__(self, screen, glx=True, timeout=20):
+    def __init__(self, screen, glx=True, timeout=20, more_screens=(), white_root=False):
         self.log = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
-        command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                   f"{screen[0]}x{screen[1]}x24", "-nolisten", "tcp", "-noreset"]
+        command = ["Xvfb", "-displayfd", str(write_end)]
+        for number, size in enumerate((screen, *more_screens)):
+            command += ["-screen", str(number), f"{size[0]}x{size[1]}x24"]
+        if more_screens:
+            command.append("+xinerama")
+        if white_root:
+            command.append("-wr")
+        command += ["-nolisten", "tcp", "-noreset"]
         if not glx:
             command += ["-extension", "GLX"]
         self.process = subprocess.Popen(command, pass_fds=(write_end,),
@@ -347,12 +358,18 @@ class Session:
     scr: the prismora.scr to run; host: the test host (prismora_e2e_host.exe), None when
     the session needs none; name: what screenshots at failure are called; artifacts: the
     folder they go to (None: not kept); glx: whether the X server offers GLX; prefix: the
-    Wine prefix (default: the first free of shared_prefixes()); screen: its size."""
+    Wine prefix (default: the first free of shared_prefixes()); screen: the size of the
+    primary screen, which screenshots show; more_screens, white_root: see Xvfb (the whole
+    root, every screen's area, is in root_screenshot)."""
 
     def __init__(self, scr, host=None, name="session", artifacts=None, glx=True, prefix=None,
-                 screen=SCREEN):
+                 screen=SCREEN, more_screens=(), white_root=False):
         self.scr, self.host_program, self.name = scr, host, name
         self.artifacts, self.glx, self.screen = artifacts, glx, screen
+        self.more_screens, self.white_root = tuple(more_screens), white_root
+        # Every screen starts at the origin: the root is as wide and as high as the largest.
+        self.root_size = tuple(max(size[i] for size in (screen, *self.more_screens))
+                               for i in (0, 1))
         self.prefixes = [os.path.abspath(os.path.expanduser(prefix))] if prefix else None
         self.env = wine_environment()
         self.xvfb = None
@@ -372,7 +389,8 @@ class Session:
             if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
                 self.run(["wineboot", "-i"], timeout=180)
                 self.wait_for_wineserver(60)
-            self.xvfb = Xvfb(self.screen, self.glx)
+            self.xvfb = Xvfb(self.screen, self.glx, more_screens=self.more_screens,
+                             white_root=self.white_root)
             self.env["DISPLAY"] = self.xvfb.display
         except BaseException:
             self.close(failed=False)
@@ -390,7 +408,7 @@ class Session:
             try:
                 os.makedirs(self.artifacts, exist_ok=True)
                 path = os.path.join(self.artifacts, f"{self.name}.png")
-                self.screenshot().save_png(path)
+                self.root_screenshot().save_png(path)
                 log(f"screen at failure: {path}")
             except Exception as error:  # the failure itself matters more
                 log(f"no screenshot: {error}")
@@ -516,6 +534,41 @@ class Session:
         finally:
             os.unlink(f.name)
 
+    def end_wine_processes(self, timeout=30):
+        """Ends the test host and any program of this session still running, and waits for
+        the Wine server to end, so that the next Wine process starts afresh: Wine's desktop
+        process reads the monitors once, when it starts."""
+        if self.host:
+            self.host.close()
+            self.host = None
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait(10)
+        self.wait_for_wineserver(timeout)
+
+    @contextlib.contextmanager
+    def every_screen_a_monitor(self):
+        """Wine lists each Xinerama screen as a monitor while this lasts: its X11 driver is
+        told not to use XRandR (UseXRandR "N"), through which it sees one monitor only. The
+        prefix is shared by every case, so the value it had (or its absence) comes back at
+        the end, whatever happened. Wine's processes are ended on both sides, since each
+        reads the value as it starts."""
+        previous = self.reg_query(X11_DRIVER_KEY, "UseXRandR")
+        self.run(["wine", "reg", "add", X11_DRIVER_KEY, "/v", "UseXRandR", "/t", "REG_SZ",
+                  "/d", "N", "/f"])
+        try:
+            self.end_wine_processes()
+            yield
+        finally:
+            self.end_wine_processes()
+            if previous is None:
+                self.run(["wine", "reg", "delete", X11_DRIVER_KEY, "/v", "UseXRandR", "/f"])
+            else:
+                self.run(["wine", "reg", "add", X11_DRIVER_KEY, "/v", "UseXRandR", "/t",
+                          previous[0], "/d", previous[1], "/f"])
+            log(f"UseXRandR restored to {previous}")
+
     # -- X --------------------------------------------------------------------------------
 
     def xdotool(self, *arguments):
@@ -546,11 +599,21 @@ class Session:
             return self.xdotool("getwindowfocus").strip() == str(window)
         check(poll(focused, 10, 0.2), f"window {window} does not take the focus")
 
-    def screenshot(self, attempts=5):
-        """The whole screen. xwd looks at every window to find the visuals on the screen, and
-        fails (BadWindow) when one of them is destroyed meanwhile: such an attempt is made
-        again, a few times."""
+    def screenshot(self):
+        """The primary screen's area of the root window."""
+        image = self.root_screenshot()
+        if (image.width, image.height) == self.screen:
+            return image
         width, height = self.screen
+        row = image.width * 3
+        rgb = b"".join(image.rgb[y * row:y * row + width * 3] for y in range(height))
+        return Image(width, height, rgb)
+
+    def root_screenshot(self, attempts=5):
+        """The whole root window, every screen's area. xwd looks at every window to find the
+        visuals on the screen, and fails (BadWindow) when one of them is destroyed meanwhile:
+        such an attempt is made again, a few times."""
+        width, height = self.root_size
         for _ in range(attempts):
             xwd = subprocess.Popen(["xwd", "-root", "-silent", "-display", self.xvfb.display],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -664,10 +727,11 @@ class PlainSession:
 NOT_RUN = 77
 
 
-def main(cases, description, needs_no_wine=(), needs_no_glx=()):
+def main(cases, description, needs_no_wine=(), needs_no_glx=(), session_options=None):
     """The command line of a case driver: --list prints the case names for ctest, else the
     one case named runs. Exit code 0 when it passed, 1 when it failed, NOT_RUN when the
-    Windows build it needs is missing."""
+    Windows build it needs is missing. session_options: further Session arguments of some
+    cases, by name."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--scr")
     parser.add_argument("--host")
@@ -691,6 +755,7 @@ def main(cases, description, needs_no_wine=(), needs_no_glx=()):
         if args.case in needs_no_wine:
             cases[args.case](PlainSession(**options))
         else:
+            options.update((session_options or {}).get(args.case, {}))
             with Session(glx=args.case not in needs_no_glx, **options) as session:
                 cases[args.case](session)
     except Failure as failure:

@@ -29,6 +29,20 @@ class ScriptedRunHost : public SaverRunHost {
     {
         calls.push_back(running ? "flag on" : "flag off");
     }
+    std::vector<ScreenRect> monitorRects() override
+    {
+        calls.push_back("monitors");
+        return monitors;
+    }
+    void createCovers(const std::vector<ScreenRect>& covers) override
+    {
+        std::string call = "covers";
+        for (const ScreenRect& c : covers)
+            call += " " + std::to_string(c.left) + "," + std::to_string(c.top) + " " +
+                    std::to_string(c.right - c.left) + "x" + std::to_string(c.bottom - c.top);
+        calls.push_back(call);
+    }
+    void destroyCovers() override { calls.push_back("destroy covers"); }
     void fetchDeviceContext() override { calls.push_back("get dc"); }
     void releaseDeviceContext() override { calls.push_back("release dc"); }
     bool choosePixelFormat() override { return step("choose format"); }
@@ -83,6 +97,8 @@ class ScriptedRunHost : public SaverRunHost {
     }
 
     std::string failAt;
+    // Two screens at the origin, the second taller than the 1280 x 720 window.
+    std::vector<ScreenRect> monitors = {{0, 0, 1280, 720}, {0, 0, 1024, 768}};
     std::vector<PumpResult> pumps;
     std::size_t pumped = 0;
     std::vector<bool> presents;
@@ -96,12 +112,23 @@ class ScriptedRunHost : public SaverRunHost {
 
 using Calls = std::vector<std::string>;
 
-const Calls kSetUp = {
-    "register",      "size",       "window 1280x720", "flag on",      "get dc",
-    "choose format", "set format", "create context",  "make current", "renderer 1280x720",
-    "show"};
-const Calls kTearDown = {"destroy renderer", "no context current", "release dc", "delete context",
-                         "flag off"};
+// Full screen: the strip of the second monitor below the window is covered.
+const char* const kCovers = "covers 0,720 1024x48";
+const Calls kSetUp = {"register",
+                      "size",
+                      "monitors",
+                      kCovers,
+                      "window 1280x720",
+                      "flag on",
+                      "get dc",
+                      "choose format",
+                      "set format",
+                      "create context",
+                      "make current",
+                      "renderer 1280x720",
+                      "show"};
+const Calls kTearDown = {"destroy renderer", "no context current", "release dc",
+                         "delete context",   "flag off",           "destroy covers"};
 
 Calls joined(const Calls& a, const Calls& b, const Calls& c = {})
 {
@@ -237,30 +264,36 @@ const FailureCase kFailures[] = {
      "register",
      {"register", "error: RegisterClass() failed:  Cannot register window class."}},
     {"PreviewParentIsNoWindow", RunMode::Preview, "size", {"register", "size"}},
-    {"CreateWindow", RunMode::Saver, "window", {"register", "size", "window 1280x720"}},
+    {"CreateWindow",
+     RunMode::Saver,
+     "window",
+     {"register", "size", "monitors", kCovers, "window 1280x720", "destroy covers"}},
+    {"PreviewCreateWindow", RunMode::Preview, "window", {"register", "size", "window 152x112"}},
     {"ChoosePixelFormat",
      RunMode::Saver,
      "choose",
-     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "release dc",
-      "destroy window", "error: ChoosePixelFormat() failed:  Cannot find a suitable pixel format.",
-      "flag off"}},
+     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
+      "choose format", "release dc", "destroy window", "destroy covers",
+      "error: ChoosePixelFormat() failed:  Cannot find a suitable pixel format.", "flag off"}},
     {"SetPixelFormat",
      RunMode::Saver,
      "set format",
-     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "set format",
-      "release dc", "destroy window",
+     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
+      "choose format", "set format", "release dc", "destroy window", "destroy covers",
       "error: SetPixelFormat() failed:  Cannot set format specified.", "flag off"}},
     {"CreateContext",
      RunMode::Saver,
      "create context",
-     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "set format",
-      "create context", "release dc", "destroy window",
+     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
+      "choose format", "set format", "create context", "release dc", "destroy window",
+      "destroy covers",
       "error: wglCreateContext() failed:  Cannot create an OpenGL rendering context.", "flag off"}},
     {"MakeCurrent",
      RunMode::Saver,
      "make current",
-     {"register", "size", "window 1280x720", "flag on", "get dc", "choose format", "set format",
-      "create context", "make current", "delete context", "release dc", "destroy window",
+     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
+      "choose format", "set format", "create context", "make current", "delete context",
+      "release dc", "destroy window", "destroy covers",
       "error: wglMakeCurrent() failed:  Cannot activate the OpenGL rendering context.",
       "flag off"}},
     {"PreviewPixelFormat",

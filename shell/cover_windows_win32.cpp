@@ -1,0 +1,112 @@
+// The black windows over the monitors the full-screen saver leaves: the monitors as the
+// system lists them, one plain popup per cover rectangle, shown just before the saver window
+// is made (so that it comes above them), and their window procedure, which hides the cursor
+// and hands input to the close policy.
+#include <vector>
+
+#include "shell/close_policy.h"
+#include "shell/monitor_cover.h"
+#include "shell/shell_win32.h"
+
+namespace {
+
+constexpr const char* coverClassName = "PrismoraCover";
+constexpr const char* coverTitle = "SaverCover";
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<ScreenRect>*>(data)->push_back(
+            {r.left, r.top, r.right, r.bottom});
+    }
+    return TRUE;
+}
+
+bool registerCoverClass()
+{
+    WNDCLASSA existing{};
+    if (GetClassInfoA(moduleInstance, coverClassName, &existing))
+        return true;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = coverWindowProc;
+    windowClass.hInstance = moduleInstance;
+    // The default processing of WM_ERASEBKGND paints the whole window with it. No class
+    // cursor: WM_SETCURSOR sets it, as over the saver window.
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = coverClassName;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+}  // namespace
+
+std::vector<ScreenRect> monitorRects()
+{
+    std::vector<ScreenRect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+std::vector<HWND> createCoverWindows(const std::vector<ScreenRect>& covers)
+{
+    std::vector<HWND> windows;
+    if (covers.empty() || !registerCoverClass())
+        return windows;
+    for (const ScreenRect& c : covers) {
+        int width = c.right - c.left;
+        int height = c.bottom - c.top;
+        // Never active: creating, showing or clicking a cover leaves the activation with the
+        // saver window, whose loss would end the saver. Not topmost, as the saver is not; a
+        // tool window, so no taskbar shows it.
+        HWND cover = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, coverClassName,
+                                     coverTitle, WS_POPUP, c.left, c.top, width, height, nullptr,
+                                     nullptr, moduleInstance, nullptr);
+        if (!cover)
+            continue;  // that part of the desktop stays in sight; the saver runs on
+        // Above the desktop's windows, shown without activation. The saver window, made next,
+        // comes above it.
+        ShowWindow(cover, SW_SHOWNOACTIVATE);
+        windows.push_back(cover);
+    }
+    return windows;
+}
+
+void destroyCoverWindows(std::vector<HWND>& windows)
+{
+    for (HWND cover : windows)
+        DestroyWindow(cover);
+    windows.clear();
+}
+
+LRESULT CALLBACK coverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!currentSettings)
+        return DefWindowProcA(window, message, wParam, lParam);
+    SaverSettings& settings = *currentSettings;
+
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        // A click keeps the activation where it is; the click itself still arrives.
+        return MA_NOACTIVATE;
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        onKeyOrButton(runMode, settings, saverWindowHost());
+        break;
+    case WM_MOUSEMOVE:
+        onMouseMove(runMode, settings, saverWindowHost());
+        break;
+    case WM_SETCURSOR:
+        SetCursor(isActiveSaver(runMode, settings) ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
+        break;
+    case WM_CLOSE:
+        // The covers go with the saver run, never on their own.
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
