@@ -403,14 +403,17 @@ def case_input_ignored(session):
                            (("-root",), {"XSCREENSAVER_WINDOW": hex(window)})):
         prismora = session.start(*arguments, env=env)
         first = symmetric_picture(session, 30, points=session.points)
-        for action in (["key", "--window", str(window), "q", "Escape", "a"],
-                       ["mousemove", "--window", str(window), "10", "10"],
-                       ["click", "--window", str(window), "1"]):
-            subprocess.run(["xdotool", *action], env=session.env, check=True, timeout=30)
+        sent = [subprocess.run(["xdotool", *action], env=session.env, capture_output=True,
+                               text=True, timeout=30)
+                for action in (["key", "--window", str(window), "q", "Escape", "a"],
+                               ["mousemove", "--window", str(window), "10", "10"],
+                               ["click", "--window", str(window), "1"])]
         moved = poll(lambda: changed_fraction(first, session.screenshot(), session.points)
                      >= 0.01, 10, 0.25)
         session.expect_running(prismora, f"on input with {' '.join(arguments)}")
         check(moved, "the picture stopped after the input")
+        for result in sent:
+            check(result.returncode == 0, f"{result.args} failed: {result.stderr.strip()}")
         prismora.send_signal(signal.SIGTERM)
         session.expect_exit(prismora, 5, "SIGTERM")
 
