@@ -445,8 +445,10 @@ def case_own_window(session):
         if closer == "close button":
             session.x.send_delete_window(window)
         else:
+            # The key's release may find the window gone already, which xdotool reports as
+            # a failure of its own: what counts is that prismora ends.
             subprocess.run(["xdotool", "key", "--window", str(window), closer], env=session.env,
-                           check=True, timeout=30)
+                           capture_output=True, timeout=30)
         rc, took = session.expect_exit(prismora, 5, f"the {closer}")
         log(f"{closer}: ended with status {rc} after {took * 1000:.0f} ms")
         check(rc == 0, f"{closer}: exit status {rc}")
