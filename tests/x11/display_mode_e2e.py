@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from wine_session import (Failure, Image, Xvfb, changed_fraction, check, content_fraction,  # noqa: E402
-                          disc_points, is_red, log, luma, mirror_match, outline_score, poll,
+                          disc_points, log, luma, mirror_match, outline_score, poll,
                           symmetric_picture)
 
 SCREEN = (1280, 720)
@@ -288,24 +288,22 @@ def red_outline(session, timeout=30):
     return shots[-1]
 
 
-def red_pixels(image):
-    return sum(1 for y in range(0, image.height, 2) for x in range(0, image.width, 2)
-               if is_red(image.pixel(x, y)))
-
-
 # ---------------------------------------------------------------------------------------
 # Cases
 
 
 def case_window_id(session):
     # The settings program's preview: a window made by someone else, named by its id in hex
-    # or decimal. Lit, symmetric, moving, and with mirrors on no red outline anywhere.
+    # or decimal. Lit, symmetric, moving, and with mirrors on no wedge outlined in red (a red
+    # sprite may cross one outline's place now and then; the outline covers it all).
     for written in (hex, str):
         window = session.x.window(*WINDOW)
         session.draw_in(window, WINDOW)
         prismora = session.start("-window-id", written(window))
         shown = kaleidoscope_shown(session)
-        check(red_pixels(shown) == 0, "a red outline with mirrors on")
+        outline = max(outline_score([shown], 360 / n) for n in range(10, 24, 2))
+        log(f"red along a wedge outline: {outline:.2f}")
+        check(outline < 0.3, f"a red wedge outline with mirrors on ({outline:.2f})")
         session.expect_running(prismora, "while drawing")
         prismora.send_signal(signal.SIGTERM)
         rc, _ = session.expect_exit(prismora, 5, "SIGTERM")
