@@ -100,6 +100,73 @@ class X:
         self.lib.XCloseDisplay(self.display)
 
 
+class XVisualInfo(ctypes.Structure):
+    _fields_ = [("visual", ctypes.c_void_p), ("visualid", ctypes.c_ulong),
+                ("screen", ctypes.c_int), ("depth", ctypes.c_int), ("c_class", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong), ("colormap_size", ctypes.c_int),
+                ("bits_per_rgb", ctypes.c_int)]
+
+
+class XSetWindowAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("cursor", ctypes.c_ulong)]
+
+
+GLX_USE_GL, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE = 1, 5, 12
+
+
+def window_without_gl_visual(x, width, height):
+    """A window of a visual the renderer cannot use: OpenGL-capable but without a double
+    buffer, or without a depth buffer (the server's GLX lists such visuals beside the
+    others). None when the server has none."""
+    lib = x.lib
+    gl = ctypes.CDLL(ctypes.util.find_library("GL") or "libGL.so.1")
+    gl.glXGetConfig.argtypes = [ctypes.c_void_p, ctypes.POINTER(XVisualInfo), ctypes.c_int,
+                                ctypes.POINTER(ctypes.c_int)]
+    lib.XGetVisualInfo.restype = ctypes.POINTER(XVisualInfo)
+    lib.XGetVisualInfo.argtypes = [ctypes.c_void_p, ctypes.c_long, ctypes.POINTER(XVisualInfo),
+                                   ctypes.POINTER(ctypes.c_int)]
+    lib.XCreateColormap.restype = ctypes.c_ulong
+    lib.XCreateColormap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p,
+                                    ctypes.c_int]
+    lib.XCreateWindow.restype = ctypes.c_ulong
+    lib.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_void_p, ctypes.c_ulong,
+                                  ctypes.POINTER(XSetWindowAttributes)]
+    count = ctypes.c_int()
+    visuals = lib.XGetVisualInfo(x.display, 0, None, ctypes.byref(count))
+
+    def config(info, attribute):
+        value = ctypes.c_int()
+        if gl.glXGetConfig(x.display, ctypes.byref(info), attribute, ctypes.byref(value)):
+            return None
+        return value.value
+
+    for i in range(count.value):
+        info = visuals[i]
+        if info.depth != 24 or info.c_class != 4:  # TrueColor, as the root window's
+            continue
+        if config(info, GLX_USE_GL) != 1:
+            continue
+        if config(info, GLX_DOUBLEBUFFER) == 0 or config(info, GLX_DEPTH_SIZE) == 0:
+            attributes = XSetWindowAttributes()
+            attributes.colormap = lib.XCreateColormap(x.display, x.root, info.visual, 0)
+            window = lib.XCreateWindow(x.display, x.root, 0, 0, width, height, 0, info.depth,
+                                       1, info.visual, 0x2000 | 0x8, ctypes.byref(attributes))
+            lib.XMapWindow(x.display, window)
+            lib.XSync(x.display, 0)
+            return window, info.visualid
+    return None
+
+
 # ---------------------------------------------------------------------------------------
 # The session: one X server and the processes of one case
 
@@ -646,73 +713,6 @@ def case_daemon(session):
                 daemon.kill()
                 daemon.wait(10)
         shutil.rmtree(work, ignore_errors=True)
-
-
-class XVisualInfo(ctypes.Structure):
-    _fields_ = [("visual", ctypes.c_void_p), ("visualid", ctypes.c_ulong),
-                ("screen", ctypes.c_int), ("depth", ctypes.c_int), ("c_class", ctypes.c_int),
-                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
-                ("blue_mask", ctypes.c_ulong), ("colormap_size", ctypes.c_int),
-                ("bits_per_rgb", ctypes.c_int)]
-
-
-class XSetWindowAttributes(ctypes.Structure):
-    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
-                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
-                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
-                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
-                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
-                ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
-                ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
-                ("cursor", ctypes.c_ulong)]
-
-
-GLX_USE_GL, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE = 1, 5, 12
-
-
-def window_without_gl_visual(x, width, height):
-    """A window of a visual the renderer cannot use: OpenGL-capable but without a double
-    buffer, or without a depth buffer (the server's GLX lists such visuals beside the
-    others). None when the server has none."""
-    lib = x.lib
-    gl = ctypes.CDLL(ctypes.util.find_library("GL") or "libGL.so.1")
-    gl.glXGetConfig.argtypes = [ctypes.c_void_p, ctypes.POINTER(XVisualInfo), ctypes.c_int,
-                                ctypes.POINTER(ctypes.c_int)]
-    lib.XGetVisualInfo.restype = ctypes.POINTER(XVisualInfo)
-    lib.XGetVisualInfo.argtypes = [ctypes.c_void_p, ctypes.c_long, ctypes.POINTER(XVisualInfo),
-                                   ctypes.POINTER(ctypes.c_int)]
-    lib.XCreateColormap.restype = ctypes.c_ulong
-    lib.XCreateColormap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p,
-                                    ctypes.c_int]
-    lib.XCreateWindow.restype = ctypes.c_ulong
-    lib.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_int,
-                                  ctypes.c_uint, ctypes.c_void_p, ctypes.c_ulong,
-                                  ctypes.POINTER(XSetWindowAttributes)]
-    count = ctypes.c_int()
-    visuals = lib.XGetVisualInfo(x.display, 0, None, ctypes.byref(count))
-
-    def config(info, attribute):
-        value = ctypes.c_int()
-        if gl.glXGetConfig(x.display, ctypes.byref(info), attribute, ctypes.byref(value)):
-            return None
-        return value.value
-
-    for i in range(count.value):
-        info = visuals[i]
-        if info.depth != 24 or info.c_class != 4:  # TrueColor, as the root window's
-            continue
-        if config(info, GLX_USE_GL) != 1:
-            continue
-        if config(info, GLX_DOUBLEBUFFER) == 0 or config(info, GLX_DEPTH_SIZE) == 0:
-            attributes = XSetWindowAttributes()
-            attributes.colormap = lib.XCreateColormap(x.display, x.root, info.visual, 0)
-            window = lib.XCreateWindow(x.display, x.root, 0, 0, width, height, 0, info.depth,
-                                       1, info.visual, 0x2000 | 0x8, ctypes.byref(attributes))
-            lib.XMapWindow(x.display, window)
-            lib.XSync(x.display, 0)
-            return window, info.visualid
-    return None
 
 
 def case_unsuitable_visual(session):
