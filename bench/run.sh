@@ -2,8 +2,9 @@
 # Runs every benchmark and prints its table: frame cost (wall and CPU, against a clear-only
 # and a backdrop-only frame), instructions per frame in our code against the GL driver
 # (callgrind), start-up to the first frame natively and under Wine with the atlas load
-# against a bare decode. With --long it also runs the 10-minute resident-memory run of the
-# saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
+# against a bare decode, and the X11 display mode's start-up, CPU per frame (beside the
+# Windows saver under Wine) and allocations. With --long it also runs the 10-minute
+# resident-memory run of the saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
 #
 # usage: bench/run.sh [--long]
 set -euo pipefail
@@ -13,7 +14,7 @@ bash tools/setup.sh >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --preset native >/dev/null
-cmake --build --preset native --target photo_bench frame_profile startup_bench
+cmake --build --preset native --target photo_bench frame_profile startup_bench prismora x11_bench
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -29,6 +30,8 @@ echo "== start-up"
 python3 bench/startup.py --native build/native --windows build/windows
 python3 bench/wine_startup.py --scr build/windows/shell/prismora.scr \
   --host build/windows/tests/e2e/prismora_e2e_host.exe
+echo "== the X11 display mode at 1920 x 1080, beside prismora.scr /s under Wine"
+python3 bench/x11_bench.py --native build/native --windows build/windows
 if [ "${1:-}" = "--long" ]; then
   echo "== resident memory over 10 minutes under Wine"
   python3 bench/wine_memory.py --windows build/windows --minutes 10

@@ -36,13 +36,7 @@ void createGlowTexture()
 Kaleidoscope::Kaleidoscope(int width, int height)
 {
     platform::seedRandom(platform::calendarSeconds());
-    viewportWidth = width;
-    viewportHeight = height;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90.0, static_cast<double>(width) / height, 1.0, 20.0);
-    glMatrixMode(GL_MODELVIEW);
+    setViewport(width, height);
 
     effectIndex = 0;
     buildWedgeTable(wedges);
@@ -61,6 +55,17 @@ Kaleidoscope::Kaleidoscope(int width, int height)
     glowSupported = glowExtensionsPresent(reinterpret_cast<const char*>(extensions));
     if (glowSupported)
         createGlowTexture();
+}
+
+void Kaleidoscope::setViewport(int width, int height)
+{
+    viewportWidth = width;
+    viewportHeight = height;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, static_cast<double>(width) / height, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
 }
 
 // The effect goes first, while the context is still current; GL objects end with it.

@@ -25,6 +25,10 @@ class Kaleidoscope {
     // False: drawn over the picture in the front buffer, nothing to present.
     bool renderFrame(bool mirrors);
 
+    // The viewport over the whole window and the projection for its aspect: part of start-up,
+    // and again between frames whenever the window's size changes.
+    void setViewport(int width, int height);
+
     // Makes a random wedge of the table current; with morph, the drawn angle follows.
     void pickWedge(bool morph);
 

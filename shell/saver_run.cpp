@@ -2,6 +2,8 @@
 // context, pixel format, GL context, renderer, show, frame loop, teardown.
 #include "shell/saver_run.h"
 
+#include "render/frame_pacing.h"
+
 const char* const registerClassFailedText =
     "RegisterClass() failed:  Cannot register window class.";
 const char* const choosePixelFormatFailedText =
@@ -69,10 +71,7 @@ void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& hos
             host.destroyWindow();
             return;
         }
-        bool mirrors = settings.useMirrors != 0;
-        if (host.renderFrame(mirrors))
-            host.swapBuffers();
-        host.sleepMilliseconds(10);
+        drawPacedFrame(host, settings.useMirrors != 0);
     }
 }
 

@@ -3,13 +3,34 @@
 # With $DISPLAY set it runs on that display until you press a key, click or move the mouse.
 # Without a display it runs in a virtual X display, saves a screenshot after a few seconds
 # (out/prismora-screenshot.png, or the path given as the first argument) and ends the saver.
+#
+# With --linux first it builds and runs the X11 display mode, prismora, instead: in a window
+# of its own on $DISPLAY (q, Escape or the close button end it), or without a display on the
+# root window of a virtual one, with the screenshot as above, ended by SIGTERM.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+linux=
+if [ "${1:-}" = "--linux" ]; then
+  linux=1
+  shift
+fi
+
 bash tools/setup.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target prismora
-scr=$PWD/build/windows/shell/prismora.scr
+if [ -n "$linux" ]; then
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target prismora
+  program=$PWD/build/native/x11/prismora
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "run: press q or Escape, or close the window, to end it"
+    exec "$program"
+  fi
+else
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --target prismora
+  scr=$PWD/build/windows/shell/prismora.scr
+fi
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -29,7 +50,7 @@ cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
   # Wine's helper processes end on their own once the saver is gone; give them the display
   # until then.
-  timeout 30 wineserver -w 2>/dev/null || true
+  [ -z "$linux" ] && { timeout 30 wineserver -w 2>/dev/null || true; }
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$ready" ] && rm -f "$ready"
 }
@@ -45,6 +66,28 @@ number=$(head -n 1 "$ready" | tr -dc 0-9)
 [ -n "$number" ] || { echo "run: the virtual display did not start" >&2; exit 1; }
 export DISPLAY=:$number
 xdpyinfo >/dev/null 2>&1 || { echo "run: the virtual display did not start" >&2; exit 1; }
+
+if [ -n "$linux" ]; then
+  echo "run: no display; running on the root window of a virtual 1280 x 720 display"
+  "$program" -root &
+  saver_pid=$!
+  # The first frame replaces the black root window.
+  for _ in $(seq 300); do
+    kill -0 "$saver_pid" 2>/dev/null || { echo "run: prismora ended early" >&2; exit 1; }
+    [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" != 0 ] && break
+    sleep 0.1
+  done
+  sleep 4  # a few seconds of the show
+  xwd -root -silent | convert xwd:- "$shot"
+  echo "run: screenshot in $shot"
+  kill -TERM "$saver_pid"
+  code=0
+  wait "$saver_pid" || code=$?
+  saver_pid=
+  echo "run: prismora ended with exit code $code"
+  [ "$code" -eq 0 ] || exit 1
+  exit 0
+fi
 
 echo "run: no display; running in a virtual 1280 x 720 display"
 wine "$scr" /s &

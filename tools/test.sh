@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, fuzzers) and
-# runs every test: the Windows test programs under Wine, native unit and offscreen GL tests,
+# runs every test: the Windows test programs under Wine, native unit and offscreen GL tests
+# with the X11 display mode end to end in Xvfb (beside the XScreenSaver daemon),
 # the native tests again under the address and undefined-behaviour sanitizers, each fuzzer
 # for 30 s, and beside all of these the real prismora.scr end to end under Wine in Xvfb; and
 # the release, built twice from two clones of HEAD that must give the same bytes, its zip
@@ -38,10 +39,13 @@ includes_none_of() {
     fi
   done
 }
-includes_none_of platform render effects assets shell
-includes_none_of assets render effects shell
-includes_none_of render effects shell
-includes_none_of effects shell
+includes_none_of platform render effects assets shell x11
+includes_none_of assets render effects shell x11
+includes_none_of render effects shell x11
+includes_none_of effects shell x11
+# The two front ends stand side by side: neither includes the other.
+includes_none_of shell x11
+includes_none_of x11 shell
 
 # Steps that run in the background, each in a session of its own: a failure of the steps
 # beside them stops every process of theirs.
@@ -106,7 +110,7 @@ e2e_log=build/native/e2e.log
 setsid ctest --preset wine >"$e2e_log" 2>&1 &
 e2e_pid=$!
 background+=("$e2e_pid")
-echo "== tests: native unit and offscreen GL"
+echo "== tests: native unit and offscreen GL, the X11 display mode in Xvfb"
 ctest --preset native -j "$jobs"
 echo "== tests: native unit and offscreen GL under the address and undefined-behaviour sanitizers"
 ctest --preset asan -j "$jobs"

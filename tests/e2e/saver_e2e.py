@@ -9,7 +9,6 @@ another program is needed, with the small Windows test host), and checks exit co
 windows, the registry and what the screen shows. The session, the picture measures and the
 test host's protocol are in wine_session.py beside this file.
 """
-import math
 import os
 import re
 import shutil
@@ -17,11 +16,10 @@ import subprocess
 import sys
 import time
 
-from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, Failure, check,
-                          content_fraction, is_red, log, main, mirror_match, picture_changes,
-                          poll, backdrop_shown, reg_binary, reg_dword, reg_expand_sz, reg_hex,
-                          reg_qword, reg_sz, symmetric_picture)
-from wine_session import X11_DRIVER_KEY
+from wine_session import (OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, X11_DRIVER_KEY, Failure, check,
+                          content_fraction, log, main, mirror_match, outline_score,
+                          picture_changes, poll, backdrop_shown, reg_binary, reg_dword,
+                          reg_expand_sz, reg_hex, reg_qword, reg_sz, symmetric_picture)
 
 
 # ---------------------------------------------------------------------------------------
@@ -215,28 +213,6 @@ def case_window_procedure(session):
     log(result.stdout.strip())
     check(result.returncode == 0, f"the window procedure tests failed ({result.returncode})")
     check(re.search(r"\[  PASSED  \] [1-9][0-9]* tests?", result.stdout), "no test passed")
-
-
-def outline_score(images, angle):
-    """Share of points along the outline of a wedge of this angle (apex at the centre,
-    first edge straight down, radius 4 at distance 5.5) that are red in some screenshot."""
-    cx, cy = SCREEN[0] / 2, SCREEN[1] / 2
-    apex = (cx, cy)
-    start = (cx, cy + DISC_RADIUS)
-    end = (cx + DISC_RADIUS * math.sin(math.radians(angle)),
-           cy + DISC_RADIUS * math.cos(math.radians(angle)))
-    samples = []
-    for a, b in ((apex, start), (apex, end), (start, end)):
-        length = math.dist(a, b)
-        for i in range(4, int(length) - 4, 3):
-            t = i / length
-            samples.append((round(a[0] + (b[0] - a[0]) * t), round(a[1] + (b[1] - a[1]) * t)))
-    found = 0
-    for x, y in samples:
-        if any(is_red(image.pixel(x + dx, y + dy)) for image in images
-               for dx in range(-2, 3) for dy in range(-2, 3)):
-            found += 1
-    return found / len(samples)
 
 
 def case_saver_mirrors_off(session):

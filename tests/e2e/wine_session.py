@@ -13,6 +13,7 @@ prefix's Wine server, and each waits for the previous server of its prefix to en
 import argparse
 import contextlib
 import fcntl
+import math
 import os
 import queue
 import random
@@ -152,21 +153,48 @@ def is_red(p):
     return p[0] >= 200 and p[1] <= 30 and p[2] <= 30
 
 
-def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03):
+def outline_score(images, angle):
+    """Share of points along the outline of a wedge of this angle (apex at the centre,
+    first edge straight down, radius 4 at distance 5.5) that are red in some screenshot.
+    The screenshots are of one size: the screen's or a window's."""
+    width, height = images[0].width, images[0].height
+    radius = height / 2 * 4 / 5.5
+    cx, cy = width / 2, height / 2
+    apex = (cx, cy)
+    start = (cx, cy + radius)
+    end = (cx + radius * math.sin(math.radians(angle)),
+           cy + radius * math.cos(math.radians(angle)))
+    samples = []
+    for a, b in ((apex, start), (apex, end), (start, end)):
+        length = math.dist(a, b)
+        for i in range(4, int(length) - 4, 3):
+            t = i / length
+            samples.append((round(a[0] + (b[0] - a[0]) * t), round(a[1] + (b[1] - a[1]) * t)))
+    found = 0
+    for x, y in samples:
+        if any(is_red(image.pixel(x + dx, y + dy)) for image in images
+               for dx in range(-2, 3) for dy in range(-2, 3)):
+            found += 1
+    return found / len(samples)
+
+
+def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03,
+                      points=DISC_POINTS):
     """The first screenshot within timeout seconds that shows a fair amount of sprite and
     is mirror-symmetric about the centre line. While the wedge angle morphs (two seconds
     now and then) the copies do not close the circle and no picture is symmetric, so one
-    screenshot alone cannot be judged. Fails with the best match seen."""
+    screenshot alone cannot be judged. Fails with the best match seen. points: where to
+    look (the full-screen disc unless given)."""
     best = {"match": 0.0, "content": 0.0, "control": 0.0}
 
     def judge():
         image = session.screenshot()
-        content = content_fraction(image)
+        content = content_fraction(image, points)
         if content < least_content:
             return None
-        match = mirror_match(image)
+        match = mirror_match(image, points)
         if match > best["match"]:
-            control = mirror_match(image, axis=image.width // 2 - 40)
+            control = mirror_match(image, points, axis=image.width // 2 - 40)
             best.update(match=match, content=content, control=control)
         return image if match >= threshold else None
 
@@ -177,9 +205,10 @@ def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03):
     return image
 
 
-def picture_changes(session, first, timeout=5):
+def picture_changes(session, first, timeout=5, points=DISC_POINTS):
     """The picture moves: a screenshot that differs from first comes within timeout."""
-    changed = poll(lambda: changed_fraction(first, session.screenshot()) >= 0.01, timeout, 0.25)
+    changed = poll(lambda: changed_fraction(first, session.screenshot(), points) >= 0.01,
+                   timeout, 0.25)
     check(changed, f"the picture does not change within {timeout} s")
 
 

@@ -91,6 +91,34 @@ TEST_F(KaleidoscopeStartUp, SeedsPicksAndStartsTheEffectBeforeTheDepthSetUp)
     EXPECT_EQ(clearDepth, 1.0);
 }
 
+TEST_F(KaleidoscopeStartUp, SetViewportFollowsANewWindowSizeAsStartUpSetsIt)
+{
+    // A window resized from 320 x 200 to 160 x 200 between frames: the viewport covers the
+    // new size, the projection takes its aspect, and the model-view matrix is current again.
+    makeKaleidoscope();
+    kaleidoscope->renderFrame(true);
+    kaleidoscope->setViewport(160, 200);
+    EXPECT_EQ(kaleidoscope->viewportWidth, 160);
+    EXPECT_EQ(kaleidoscope->viewportHeight, 200);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 160);
+    EXPECT_EQ(viewport[3], 200);
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    EXPECT_NEAR(projection[0], 1.0 / 0.8, 1e-6);
+    EXPECT_NEAR(projection[5], 1.0, 1e-6);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    // The next frame keeps it: the afterglow's capture puts back the new viewport too.
+    kaleidoscope->renderFrame(true);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 160);
+}
+
 TEST_F(KaleidoscopeStartUp, DestroyingTheRendererDestroysItsEffect)
 {
     bool destroyed = false;

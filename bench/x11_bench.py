@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""x11_bench: the X11 display mode at 1920 x 1080: launch to the first finished frame, CPU
+per presented frame beside prismora.scr /s under Wine in the same run, and C++ allocations
+per frame.
+
+Every run has an Xvfb of its own at 1920 x 1080 with GLX (Mesa llvmpipe), LP_NUM_THREADS=2
+unless set.
+- Launch to the first frame: bench/x11_bench first-frame, the display mode's own window,
+  context and loop with an observer that ends the run after the first frame's glFinish;
+  the launch moment is taken just before the process is started (median of --runs).
+- CPU per presented frame: the real programs, prismora -root and prismora.scr /s, each for
+  --seconds; Mesa's HUD (GALLIUM_HUD=fps) counts the presented frames and /proc the CPU
+  time of the process, rasteriser threads included, from the HUD's first figure to its last.
+  Under Wine the process is the saver's own (the launcher execs into it); the wineserver's
+  CPU is not counted.
+- Allocations per frame: bench/x11_bench allocations, operator new over 1,000 frames after
+  100 of warm-up.
+
+usage: PYTHONPATH=tests/e2e bench/x11_bench.py [--native build/native] [--windows build/windows]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import wine_session  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
+
+SIZE = (1920, 1080)
+PREFIX = os.path.expanduser(os.environ.get("PRISMORA_BENCH_PREFIX",
+                                           "~/.cache/prismora/wine-bench"))
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def environment(display):
+    env = dict(os.environ, DISPLAY=display)
+    env.setdefault("LP_NUM_THREADS", "2")
+    return env
+
+
+def cpu_seconds(pid):
+    """User and system time of the process and all its threads."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def first_frames(native, runs):
+    program = os.path.join(native, "bench", "x11_bench")
+    xvfb = wine_session.Xvfb(SIZE)
+    try:
+        env = environment(xvfb.display)
+        subprocess.run([program, "first-frame", str(time.monotonic_ns()), "-root"], env=env,
+                       capture_output=True, check=True)  # the first run fills the file cache
+        times = []
+        for _ in range(runs):
+            out = subprocess.run([program, "first-frame", str(time.monotonic_ns()), "-root"],
+                                 env=env, capture_output=True, text=True, check=True).stdout
+            times.append(float(out.split("after")[1].split()[0]))
+    finally:
+        xvfb.stop()
+    print(f"prismora -root, launch to the first finished frame at {SIZE[0]} x {SIZE[1]}: "
+          f"median {statistics.median(times):.1f} ms "
+          f"({min(times):.1f} to {max(times):.1f}, {runs} runs)")
+
+
+def frames_and_cpu(command, env, seconds, pid_of=lambda process: process.pid):
+    """Presented frames per second and CPU milliseconds per presented frame of a program
+    that runs until stopped."""
+    hud = tempfile.mkdtemp(prefix="prismora-hud-")
+    env = dict(env, GALLIUM_HUD="fps", GALLIUM_HUD_DUMP_DIR=hud)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    fps_file = os.path.join(hud, "fps")
+    try:
+        # The HUD writes one figure a second; the window is taken from its first figure on,
+        # past start-up.
+        if not wine_session.poll(lambda: os.path.exists(fps_file) and os.path.getsize(fps_file),
+                                 60, 0.05):
+            return None
+        with open(fps_file) as f:
+            skip = len(f.read().split())
+        cpu_start = cpu_seconds(pid_of(process))
+        time.sleep(seconds)
+        cpu_end = cpu_seconds(pid_of(process))
+        with open(fps_file) as f:
+            rates = [float(v) for v in f.read().split()][skip:]
+    finally:
+        process.terminate()
+        try:
+            process.wait(15)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(10)
+        for name in os.listdir(hud):
+            os.remove(os.path.join(hud, name))
+        os.rmdir(hud)
+    frames = sum(rates)
+    if not frames:
+        return None
+    return frames / len(rates), (cpu_end - cpu_start) * 1000 / frames * len(rates) / seconds
+
+
+def report(name, measured):
+    if measured is None:
+        print(f"{name}: no frames counted")
+        return
+    fps, cpu = measured
+    print(f"{name} at {SIZE[0]} x {SIZE[1]}: {fps:.1f} presented frames a second, "
+          f"{cpu:.1f} ms CPU per presented frame")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--native", default="build/native")
+    parser.add_argument("--windows", default="build/windows")
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    args = parser.parse_args()
+
+    first_frames(args.native, args.runs)
+
+    xvfb = wine_session.Xvfb(SIZE)
+    try:
+        program = os.path.join(args.native, "x11", "prismora")
+        report("prismora -root", frames_and_cpu([program, "-root"], environment(xvfb.display),
+                                                args.seconds))
+        allocations = subprocess.run(
+            [os.path.join(args.native, "bench", "x11_bench"), "allocations", "1000", "-root"],
+            env=environment(xvfb.display), capture_output=True, text=True, check=True).stdout
+        print(f"prismora -root, C++ {allocations.strip()}")
+    finally:
+        xvfb.stop()
+
+    scr = os.path.abspath(os.path.join(args.windows, "shell", "prismora.scr"))
+    if not os.path.exists(scr):
+        print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
+        return 1
+    with wine_session.Session(scr, name="x11-bench", prefix=PREFIX, screen=SIZE) as session:
+        env = dict(session.env)
+        env.setdefault("LP_NUM_THREADS", "2")
+        report("prismora.scr /s under Wine", frames_and_cpu(["wine", scr, "/s"], env,
+                                                            args.seconds))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

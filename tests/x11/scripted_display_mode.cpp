@@ -1,0 +1,106 @@
+// The display mode's own frame loop, window and GLX context, with the clock scripted and the
+// seed pinned as render_show does: frames every 10 ms of scene time up to the chosen time,
+// the last step shortened to land on it. That frame is read back from the back buffer before
+// its swap and written as an RGB PNG file, and the run ends. The test compares it with
+// render_show's frame of the same size, seed and time.
+//
+// usage: prismora_scripted_display_mode SEED MILLISECONDS OUT.png [display mode options]
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/gl.h"
+#include "platform/random.h"
+#include "x11/display_mode_options.h"
+#include "x11/display_mode_x11.h"
+
+namespace {
+
+constexpr std::int64_t countsPerSecond = 1000;
+constexpr std::int64_t frameStepMs = 10;
+
+class ScriptedFrames : public FrameObserver {
+  public:
+    ScriptedFrames(std::int64_t targetMs, std::string path) : target(targetMs), out(std::move(path))
+    {
+    }
+
+    void beforeFrame() override
+    {
+        now = now < 0 ? 0 : (now + frameStepMs < target ? now + frameStepMs : target);
+        platform::scriptCounter(now, countsPerSecond);
+    }
+
+    bool afterFrame(int width, int height) override
+    {
+        if (now < target)
+            return true;
+        written = write(width, height);
+        return false;
+    }
+
+    bool written = false;
+
+  private:
+    bool write(int width, int height) const
+    {
+        const std::size_t row = static_cast<std::size_t>(width) * 3u;
+        std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(width);
+        image.height = static_cast<png_uint_32>(height);
+        image.format = PNG_FORMAT_RGB;
+        // A negative row stride: the buffer holds the rows bottom first, as GL reads them.
+        return png_image_write_to_file(&image, out.c_str(), 0, bottomUp.data(),
+                                       -static_cast<png_int_32>(row), nullptr) != 0;
+    }
+
+    std::int64_t target;
+    std::string out;
+    std::int64_t now = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s SEED MILLISECONDS OUT.png [display mode options]\n",
+                     argv[0]);
+        return 2;
+    }
+    const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
+    const std::int64_t targetMs = std::strtoll(argv[2], nullptr, 10);
+    // The display mode's options follow, with a program name before them.
+    std::vector<const char*> rest{argv[0]};
+    for (int i = 4; i < argc; ++i)
+        rest.push_back(argv[i]);
+    const ParsedOptions parsed =
+        parseDisplayModeOptions(static_cast<int>(rest.size()), rest.data());
+    if (parsed.outcome != ParseOutcome::Run) {
+        std::fprintf(stderr, "%s: bad display mode options: %s\n", argv[0], parsed.error.c_str());
+        return 2;
+    }
+    platform::pinCalendarSeconds(true, seed);
+    platform::scriptCounter(0, countsPerSecond);
+    ScriptedFrames frames(targetMs, argv[3]);
+    const int status = runDisplayMode(parsed.options, &frames);
+    if (status != 0)
+        return status;
+    if (!frames.written) {
+        std::fprintf(stderr, "%s: the frame at %lld ms was not written\n", argv[0],
+                     static_cast<long long>(targetMs));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// prismora, the X11 display mode: the kaleidoscope in a window the XScreenSaver daemon or
+// its settings program gives it, on the root window, or in a window of its own.
+#include <cstdio>
+
+#include "x11/display_mode_options.h"
+#include "x11/display_mode_x11.h"
+
+int main(int argc, char** argv)
+{
+    const ParsedOptions parsed = parseDisplayModeOptions(argc, argv);
+    switch (parsed.outcome) {
+    case ParseOutcome::Help:
+        std::fputs(displayModeUsage, stdout);
+        return 0;
+    case ParseOutcome::Error:
+        std::fprintf(stderr, "prismora: %s\n%s", parsed.error.c_str(), displayModeUsage);
+        return 1;
+    case ParseOutcome::Run:
+        break;
+    }
+    return runDisplayMode(parsed.options);
+}
