@@ -28,7 +28,7 @@ echo "== instructions per frame (callgrind, one rasteriser thread on the calling
 python3 bench/callgrind_share.py --build build/native
 echo "== start-up"
 python3 bench/startup.py --native build/native --windows build/windows
-python3 bench/wine_startup.py --scr build/windows/shell/prismora.scr \
+python3 bench/wine_startup.py --scr build/windows/win32/prismora.scr \
   --host build/windows/tests/e2e/prismora_e2e_host.exe
 echo "== the X11 display mode at 1920 x 1080, beside prismora.scr /s under Wine"
 python3 bench/x11_bench.py --native build/native --windows build/windows

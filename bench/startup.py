@@ -56,7 +56,7 @@ def first_swap_seconds(session, scr, timeout=30.0):
 
 
 def wine(windows_build, runs):
-    scr = os.path.join(windows_build, "shell", "prismora.scr")
+    scr = os.path.join(windows_build, "win32", "prismora.scr")
     if not os.path.exists(scr):
         print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
         return False

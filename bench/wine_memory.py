@@ -36,7 +36,7 @@ def main():
     parser.add_argument("--minutes", type=float, default=10.0)
     parser.add_argument("--interval", type=float, default=5.0)
     args = parser.parse_args()
-    scr = os.path.abspath(os.path.join(args.windows, "shell", "prismora.scr"))
+    scr = os.path.abspath(os.path.join(args.windows, "win32", "prismora.scr"))
     if not os.path.exists(scr):
         print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
         return 1

@@ -4,7 +4,7 @@ process start to the first picture on screen (with a cold and with a warm Wine s
 the CPU time the saver uses per second of running, with the frame rate Mesa reports.
 Prints numbers; asserts nothing.
 
-    PYTHONPATH=tests/e2e python3 bench/wine_startup.py [--scr build/windows/shell/prismora.scr] [--seconds 10]
+    PYTHONPATH=tests/e2e python3 bench/wine_startup.py [--scr build/windows/win32/prismora.scr] [--seconds 10]
 
 LP_NUM_THREADS (llvmpipe's rasteriser threads) is taken from the environment, 2 if unset.
 """
@@ -39,7 +39,7 @@ def first_picture(session, saver):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--scr", default=os.path.join(here, "..", "build", "windows", "shell",
+    parser.add_argument("--scr", default=os.path.join(here, "..", "build", "windows", "win32",
                                                       "prismora.scr"))
     parser.add_argument("--host", default=os.path.join(here, "..", "build", "windows", "tests",
                                                        "e2e", "prismora_e2e_host.exe"))

@@ -134,7 +134,7 @@ def main():
     finally:
         xvfb.stop()
 
-    scr = os.path.abspath(os.path.join(args.windows, "shell", "prismora.scr"))
+    scr = os.path.abspath(os.path.join(args.windows, "win32", "prismora.scr"))
     if not os.path.exists(scr):
         print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
         return 1

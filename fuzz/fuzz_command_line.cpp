@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/command_line.h"
+#include "win32/command_line.h"
 
 namespace {
 

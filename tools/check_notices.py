@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks release/THIRD-PARTY-NOTICES.txt against the link of prismora.scr.
 
-Reads the GNU ld map of the Windows build (shell/prismora.map in its build tree) and
+Reads the GNU ld map of the Windows build (win32/prismora.map in its build tree) and
 collects what went into the program from outside our own build: the archives that gave it
 at least one member ("Archive member included to satisfy reference by file (symbol)") and
 the start-up objects loaded from the toolchain (LOAD lines naming an object file). Each one
@@ -12,7 +12,7 @@ statements their licences require word for word.
 Exit status: 0 when everything is covered, 1 naming each gap, 77 (skipped) when the map has
 not been written yet, i.e. the Windows build has not linked prismora.scr.
 
-    tools/check_notices.py --map build/windows/shell/prismora.map \\
+    tools/check_notices.py --map build/windows/win32/prismora.map \\
         --build-dir build/windows release/THIRD-PARTY-NOTICES.txt
 """
 import argparse

@@ -68,7 +68,7 @@ zip=prismora-$version-windows-x64.zip
 rm -rf dist
 mkdir dist
 python3 tools/release_zip.py "dist/$zip" "$SOURCE_DATE_EPOCH" \
-  prismora.scr="$build/shell/prismora.scr" \
+  prismora.scr="$build/win32/prismora.scr" \
   README.txt="$build/release/README.txt" \
   LICENSE.txt=LICENSE \
   THIRD-PARTY-NOTICES.txt=release/THIRD-PARTY-NOTICES.txt

@@ -55,8 +55,8 @@ same() {
   echo "  ($(cmp -l "$a" "$b" 2>/dev/null | wc -l) bytes differ; sizes $(stat -c %s "$a") and $(stat -c %s "$b"))"
 }
 
-scr_a=$first/build/release/shell/prismora.scr
-scr_b=$second/build/release/shell/prismora.scr
+scr_a=$first/build/release/win32/prismora.scr
+scr_b=$second/build/release/win32/prismora.scr
 same prismora.scr "$scr_a" "$scr_b"
 if [ $differs -eq 1 ]; then
   echo "  the PE headers where they differ (objdump -p):"

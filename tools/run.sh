@@ -29,7 +29,7 @@ if [ -n "$linux" ]; then
 else
   cmake --preset windows >/dev/null
   cmake --build --preset windows --target prismora
-  scr=$PWD/build/windows/shell/prismora.scr
+  scr=$PWD/build/windows/win32/prismora.scr
 fi
 
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}

@@ -39,13 +39,13 @@ includes_none_of() {
     fi
   done
 }
-includes_none_of platform render effects assets shell x11
-includes_none_of assets render effects shell x11
-includes_none_of render effects shell x11
-includes_none_of effects shell x11
+includes_none_of platform render effects assets win32 x11
+includes_none_of assets render effects win32 x11
+includes_none_of render effects win32 x11
+includes_none_of effects win32 x11
 # The two front ends stand side by side: neither includes the other.
-includes_none_of shell x11
-includes_none_of x11 shell
+includes_none_of win32 x11
+includes_none_of x11 win32
 
 # Steps that run in the background, each in a session of its own: a failure of the steps
 # beside them stops every process of theirs.
@@ -101,7 +101,7 @@ cat "$release_log"
 # display of its own; they run in the background, beside the native tests, the sanitizers and
 # the fuzzers, and their report follows those. A missing Windows build or release would only
 # skip them, so here it is an error.
-for built in build/windows/shell/prismora.scr build/windows/tests/e2e/prismora_e2e_host.exe \
+for built in build/windows/win32/prismora.scr build/windows/tests/e2e/prismora_e2e_host.exe \
              build/windows/tests/e2e/prismora_window_proc_test.exe \
              "$release_check"/a/dist/prismora-*-windows-x64.zip "$release_check"/a/dist/SHA256SUMS; do
   [ -f "$built" ] || { echo "$built is missing" >&2; exit 1; }

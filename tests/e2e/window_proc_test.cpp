@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_win32.h"
+#include "win32/shell_win32.h"
 
 // The process-wide state the procedure reads; in the saver the entry defines it.
 HINSTANCE moduleInstance = nullptr;

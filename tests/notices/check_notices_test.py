@@ -17,7 +17,7 @@ JPEG = "/cache/mingw64-libjpeg-turbo/lib/libjpeg.a"
 MAP = f"""Archive member included to satisfy reference by file (symbol)
 
 libprismora_core.a(kaleidoscope.cpp.obj)
-                              shell/CMakeFiles/prismora.dir/saver_window_win32.cpp.obj (Kaleidoscope::renderFrame(bool))
+                              win32/CMakeFiles/prismora.dir/saver_window_win32.cpp.obj (Kaleidoscope::renderFrame(bool))
 {JPEG}(jdapimin.c.obj)
                               libprismora_core.a(texture_loader.cpp.obj) (jpeg_CreateDecompress)
 {TOOLCHAIN}/libgcc.a(_ctors.o)    libstdc++.a(eh_alloc.o) (__main)
@@ -34,7 +34,7 @@ Linker script and memory map
 
 LOAD {TOOLCHAIN}/../../../../x86_64-w64-mingw32/lib/crt2.o
 LOAD {TOOLCHAIN}/crtbegin.o
-LOAD shell/CMakeFiles/prismora.dir/main_win32.cpp.obj
+LOAD win32/CMakeFiles/prismora.dir/main_win32.cpp.obj
 LOAD libprismora_core.a
 LOAD {{load}}
 """
@@ -54,7 +54,7 @@ kCases = [
     ("every input covered", {}, None, []),
     ("an own archive and object are not third-party", {
         "extra": "libprismora_gl.a(system_gl_win32.cpp.obj)\n      x (y)",
-        "load": "shell/CMakeFiles/prismora.dir/extra_win32.cpp.obj",
+        "load": "win32/CMakeFiles/prismora.dir/extra_win32.cpp.obj",
     }, None, []),
     ("a covered archive whose section is gone", {}, ("remove", check_notices.GCC),
      ['crtbegin.o is linked into prismora.scr (object) but the notices have no section '

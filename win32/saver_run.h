@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "shell/monitor_cover.h"
-#include "shell/saver_settings.h"
+#include "win32/monitor_cover.h"
+#include "win32/saver_settings.h"
 
 // The failure messages, shown with no owner, caption "Error" and an OK button.
 extern const char* const registerClassFailedText;

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/registry_value.h"
+#include "win32/registry_value.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // sequence is in saver_run).
 #include "platform/system_gl_win32.h"
 #include "render/kaleidoscope.h"
-#include "shell/saver_run.h"
-#include "shell/shell_win32.h"
+#include "win32/saver_run.h"
+#include "win32/shell_win32.h"
 
 std::unique_ptr<Kaleidoscope> currentKaleidoscope;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/system_library_win32.h"
-#include "shell/monitor_cover.h"
-#include "shell/saver_settings.h"
+#include "win32/monitor_cover.h"
+#include "win32/saver_settings.h"
 
 class Kaleidoscope;
 class SaverHost;

@@ -1,5 +1,5 @@
 // The black covers of the monitors the kaleidoscope leaves: each monitor less the window.
-#include "shell/monitor_cover.h"
+#include "win32/monitor_cover.h"
 
 #include <algorithm>
 

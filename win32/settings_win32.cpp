@@ -2,8 +2,8 @@
 // "UseMirrors" option in the current user's registry. Keys are opened with the least access
 // each operation needs. Reading, any failure leaves the defaults, silently; a value counts
 // only when it holds a number its field can take (registry_value.h), whatever its type.
-#include "shell/registry_value.h"
-#include "shell/shell_win32.h"
+#include "win32/registry_value.h"
+#include "win32/shell_win32.h"
 
 namespace {
 

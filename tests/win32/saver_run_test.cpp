@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/saver_run.h"
+#include "win32/saver_run.h"
 
 namespace {
 

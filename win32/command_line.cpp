@@ -1,6 +1,6 @@
 // The command line grammar, step by step as Windows writes it: program path, spaces, at most
 // one "-" or "/", then one letter that decides the mode, and for some letters a window number.
-#include "shell/command_line.h"
+#include "win32/command_line.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The saver run in order: class, covers of the other monitors, window, running flag, device
 // context, pixel format, GL context, renderer, show, frame loop, teardown.
-#include "shell/saver_run.h"
+#include "win32/saver_run.h"
 
 #include "render/frame_pacing.h"
 

@@ -1,5 +1,5 @@
 // Numbers read from the registry: the decoding rules are in registry_value.h.
-#include "shell/registry_value.h"
+#include "win32/registry_value.h"
 
 #include <limits>
 

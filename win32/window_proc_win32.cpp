@@ -1,7 +1,7 @@
 // The saver window's procedure: translates messages into the close policy's handlers and
 // carries out what they ask; and the password check of Windows 9x.
-#include "shell/close_policy.h"
-#include "shell/shell_win32.h"
+#include "win32/close_policy.h"
+#include "win32/shell_win32.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The configuration dialog (template 104): shows the "Use Mirrors" option and stores it
 // when the dialog is left with OK. A store that fails is said so in a message box owned by
 // the dialog; the dialog then closes as usual.
-#include "shell/resource_ids.h"
-#include "shell/shell_win32.h"
+#include "win32/resource_ids.h"
+#include "win32/shell_win32.h"
 
 void runConfigDialog(HWND parentWindow)
 {

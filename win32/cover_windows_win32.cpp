@@ -4,9 +4,9 @@
 // and hands input to the close policy.
 #include <vector>
 
-#include "shell/close_policy.h"
-#include "shell/monitor_cover.h"
-#include "shell/shell_win32.h"
+#include "win32/close_policy.h"
+#include "win32/monitor_cover.h"
+#include "win32/shell_win32.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/close_policy.h"
-#include "shell/command_line.h"
+#include "win32/close_policy.h"
+#include "win32/command_line.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/command_line.h"
+#include "win32/command_line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/monitor_cover.h"
+#include "win32/monitor_cover.h"
 
 // Beside the type, where the test's messages find it.
 std::ostream& operator<<(std::ostream& out, const ScreenRect& r)

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/saver_settings.h"
+#include "win32/saver_settings.h"
 
 struct ParsedCommandLine {
     RunMode mode = RunMode::NoMode;

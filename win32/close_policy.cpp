@@ -1,5 +1,5 @@
 // The close policy of the full-screen saver: threshold, password delay, password prompt.
-#include "shell/close_policy.h"
+#include "win32/close_policy.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The entry of prismora.scr: reads the run mode from the command line, loads the settings
 // and serves the one mode that Windows asked for. Every run ends with exit code 0.
 #include "platform/resources.h"
-#include "shell/command_line.h"
-#include "shell/shell_win32.h"
+#include "win32/command_line.h"
+#include "win32/shell_win32.h"
 
 HINSTANCE moduleInstance = nullptr;
 RunMode runMode = RunMode::NoMode;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/saver_settings.h"
+#include "win32/saver_settings.h"
 
 // System commands the full-screen saver refuses (the wParam of WM_SYSCOMMAND). These two are
 // compared exactly.
