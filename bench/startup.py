@@ -38,7 +38,8 @@ def first_swap_seconds(session, scr, timeout=30.0):
     """Seconds from launching prismora.scr /s to Wine's first SwapBuffers of it."""
     env = dict(session.env, WINEDEBUG="+wgl")
     started = time.monotonic()
-    saver = subprocess.Popen(["wine", scr, "/s"], env=env, stdout=subprocess.DEVNULL,
+    saver = subprocess.Popen([*wine_session.WINE, scr, "/s"], env=env,
+                             stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE, text=True, errors="replace")
     seconds = None
     try:
@@ -62,7 +63,7 @@ def wine(windows_build, runs):
         return False
     with wine_session.Session(scr, name="startup", prefix=PREFIX) as session:
         if not os.path.exists(os.path.join(PREFIX, "system.reg")):
-            session.run(["wineboot", "-i"], timeout=120)
+            session.run([*wine_session.WINEBOOT, "-i"], timeout=120)
         cold, warm = [], []
         for _ in range(runs):
             session.run(["wineserver", "-k"], check_rc=False)
@@ -70,7 +71,7 @@ def wine(windows_build, runs):
             cold.append(first_swap_seconds(session, scr))
         # Warm: the server kept alive, with the services a first program starts.
         session.run(["wineserver", "-p"], check_rc=False)
-        session.run(["wine", "cmd", "/c", "exit"], check_rc=False)
+        session.run([*wine_session.WINE, "cmd", "/c", "exit"], check_rc=False)
         for _ in range(runs):
             warm.append(first_swap_seconds(session, scr))
         session.run(["wineserver", "-k"], check_rc=False)

@@ -42,7 +42,7 @@ def main():
         return 1
     with wine_session.Session(scr, name="memory", prefix=PREFIX) as session:
         if not os.path.exists(os.path.join(PREFIX, "system.reg")):
-            session.run(["wineboot", "-i"], timeout=120)
+            session.run([*wine_session.WINEBOOT, "-i"], timeout=120)
         saver = session.start_saver("/s")
         wine_session.check(wine_session.poll(lambda: session.windows_named("SaverWindow"), 60),
                         "the saver window did not appear")

@@ -141,7 +141,7 @@ def main():
     with wine_session.Session(scr, name="x11-bench", prefix=PREFIX, screen=SIZE) as session:
         env = dict(session.env)
         env.setdefault("LP_NUM_THREADS", "2")
-        report("prismora.scr /s under Wine", frames_and_cpu(["wine", scr, "/s"], env,
+        report("prismora.scr /s under Wine", frames_and_cpu([*wine_session.WINE, scr, "/s"], env,
                                                             args.seconds))
     return 0
 

@@ -23,8 +23,15 @@ else()
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${PRISMORA_DEPS}")
 
-# Windows test programs run under Wine.
+# Windows test programs run under Wine, with the address-space layout of the process not
+# randomised (setarch -R). Debian's Wine 8 has no preloader to reserve the addresses Windows
+# keeps for itself, so now and then (about one start in 4,000 here) a randomised layout has
+# already taken the address of the shared user data, and Wine ends at once, with status 1 and
+# only "failed to map the shared user data: c0000018" (shown when err messages are on).
 find_program(PRISMORA_WINE NAMES wine wine64)
-if(PRISMORA_WINE)
+find_program(PRISMORA_SETARCH NAMES setarch)
+if(PRISMORA_WINE AND PRISMORA_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${PRISMORA_SETARCH};-R;${PRISMORA_WINE}")
+elseif(PRISMORA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${PRISMORA_WINE}")
 endif()

@@ -35,10 +35,13 @@ fi
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Wine runs without address-space randomisation (setarch -R): Debian's Wine has no preloader
+# to keep the addresses Windows needs free, and a randomised layout now and then takes one
+# (Wine then ends at once).
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "run: press a key, click or move the mouse to end the saver"
-  exec wine "$scr" /s
+  exec setarch -R wine "$scr" /s
 fi
 
 shot=${1:-out/prismora-screenshot.png}
@@ -90,7 +93,7 @@ if [ -n "$linux" ]; then
 fi
 
 echo "run: no display; running in a virtual 1280 x 720 display"
-wine "$scr" /s &
+setarch -R wine "$scr" /s &
 saver_pid=$!
 for _ in $(seq 300); do
   xdotool search --onlyvisible --name '^SaverWindow$' >/dev/null 2>&1 && break

@@ -86,7 +86,7 @@ echo "== tests: Windows test programs under Wine"
 mkdir -p "$WINEPREFIX"
 wineserver -p60
 trap 'wineserver -k 2>/dev/null || true; stop_background' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+setarch -R wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --preset windows -j "$jobs"
 wineserver -k 2>/dev/null || true
 trap stop_background EXIT

@@ -16,8 +16,8 @@ import subprocess
 import sys
 import time
 
-from wine_session import (OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, X11_DRIVER_KEY, Failure, check,
-                          content_fraction, log, main, mirror_match, outline_score,
+from wine_session import (OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY, Failure,
+                          check, content_fraction, log, main, mirror_match, outline_score,
                           picture_changes, poll, backdrop_shown, reg_binary, reg_dword,
                           reg_expand_sz, reg_hex, reg_qword, reg_sz, symmetric_picture)
 
@@ -209,7 +209,7 @@ def case_window_procedure(session):
     # other monitors: each button and key over one goes through the saver's close policy.
     program = os.path.join(os.path.dirname(session.host_program),
                            "prismora_window_proc_test.exe")
-    result = session.run(["wine", program], timeout=120, check_rc=False)
+    result = session.run([*WINE, program], timeout=120, check_rc=False)
     log(result.stdout.strip())
     check(result.returncode == 0, f"the window procedure tests failed ({result.returncode})")
     check(re.search(r"\[  PASSED  \] [1-9][0-9]* tests?", result.stdout), "no test passed")
@@ -606,7 +606,7 @@ def case_config_save_fails(session):
         check(not session.windows_named("Error"), "the message box is left")
         check(session.reg_query(OWN_KEY, "UseMirrors") is None, "UseMirrors was stored")
     finally:
-        session.run(["wine", "reg", "delete", parent, "/f"], check_rc=False)
+        session.run([*WINE, "reg", "delete", parent, "/f"], check_rc=False)
 
 
 def pointer_position(session):

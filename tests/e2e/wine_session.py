@@ -320,6 +320,14 @@ class Xvfb:
         self.log.close()
 
 
+# How Wine programs are started: with the address-space layout of the process not
+# randomised. Debian's Wine 8 has no preloader to reserve the addresses Windows keeps for
+# itself, so now and then (about one start in 4,000 here) a randomised layout has already taken
+# the address of the shared user data, and Wine ends at once with status 1 and no output.
+WINE = ["setarch", "-R", "wine"]
+WINEBOOT = ["setarch", "-R", "wineboot"]
+
+
 def wine_environment():
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
@@ -416,7 +424,7 @@ class Session:
             self.wait_for_wineserver(30)
             # A prefix made now, not inside a case's bounded waits (it takes some seconds).
             if not os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
-                self.run(["wineboot", "-i"], timeout=180)
+                self.run([*WINEBOOT, "-i"], timeout=180)
                 self.wait_for_wineserver(60)
             self.xvfb = Xvfb(self.screen, self.glx, more_screens=self.more_screens,
                              white_root=self.white_root)
@@ -494,7 +502,7 @@ class Session:
             hud_dir = self.temporary_folder("prismora-hud-")
             environment["GALLIUM_HUD"] = "fps"
             environment["GALLIUM_HUD_DUMP_DIR"] = hud_dir
-        process = subprocess.Popen(["wine", program or self.scr, *arguments], env=environment,
+        process = subprocess.Popen([*WINE, program or self.scr, *arguments], env=environment,
                                    cwd=cwd, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         process.started = time.monotonic()
@@ -533,7 +541,7 @@ class Session:
 
     def reg_query(self, key, name):
         """(type, data) of a value, or None when it does not exist."""
-        result = self.run(["wine", "reg", "query", key, "/v", name], check_rc=False)
+        result = self.run([*WINE, "reg", "query", key, "/v", name], check_rc=False)
         if result.returncode != 0:
             return None
         for line in result.stdout.splitlines():
@@ -559,7 +567,7 @@ class Session:
         with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False) as f:
             f.write("\r\n".join(lines) + "\r\n")
         try:
-            self.run(["wine", "reg", "import", "Z:" + f.name.replace("/", "\\")])
+            self.run([*WINE, "reg", "import", "Z:" + f.name.replace("/", "\\")])
         finally:
             os.unlink(f.name)
 
@@ -584,7 +592,7 @@ class Session:
         the end, whatever happened. Wine's processes are ended on both sides, since each
         reads the value as it starts."""
         previous = self.reg_query(X11_DRIVER_KEY, "UseXRandR")
-        self.run(["wine", "reg", "add", X11_DRIVER_KEY, "/v", "UseXRandR", "/t", "REG_SZ",
+        self.run([*WINE, "reg", "add", X11_DRIVER_KEY, "/v", "UseXRandR", "/t", "REG_SZ",
                   "/d", "N", "/f"])
         try:
             self.end_wine_processes()
@@ -592,9 +600,9 @@ class Session:
         finally:
             self.end_wine_processes()
             if previous is None:
-                self.run(["wine", "reg", "delete", X11_DRIVER_KEY, "/v", "UseXRandR", "/f"])
+                self.run([*WINE, "reg", "delete", X11_DRIVER_KEY, "/v", "UseXRandR", "/f"])
             else:
-                self.run(["wine", "reg", "add", X11_DRIVER_KEY, "/v", "UseXRandR", "/t",
+                self.run([*WINE, "reg", "add", X11_DRIVER_KEY, "/v", "UseXRandR", "/t",
                           previous[0], "/d", previous[1], "/f"])
             log(f"UseXRandR restored to {previous}")
 
@@ -688,7 +696,7 @@ class TestHost:
     command is a line, answered by lines of facts and then "ok" or "error <why>"."""
 
     def __init__(self, program, env):
-        self.process = subprocess.Popen(["wine", program], env=env, stdin=subprocess.PIPE,
+        self.process = subprocess.Popen([*WINE, program], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True, encoding="cp1252", errors="replace",
                                         bufsize=1)
