@@ -88,12 +88,7 @@ def frames_and_cpu(command, env, seconds, pid_of=lambda process: process.pid):
         with open(fps_file) as f:
             rates = [float(v) for v in f.read().split()][skip:]
     finally:
-        process.terminate()
-        try:
-            process.wait(15)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait(10)
+        wine_session.stop_process(process, grace=15)
         for name in os.listdir(hud):
             os.remove(os.path.join(hud, name))
         os.rmdir(hud)

@@ -11,22 +11,19 @@ SHA256SUMS is looked for beside the zip. The version the zip must carry is the b
 ($PRISMORA_VERSION, as ctest sets it); the commit, that of the checkout's HEAD
 ($PRISMORA_SOURCE). Without the zip or the test host a case exits with 77 (not run).
 """
-import argparse
 import hashlib
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 import zipfile
 
 from saver_e2e import (built_version, expect_gone, open_dialog, parse_fields, start_full_screen,
                        version_line)
-from wine_session import (NOT_RUN, Failure, Session, check, log, picture_changes,
-                          symmetric_picture)
+from wine_session import (NOT_RUN, Failure, Session, driver_arguments, check, log,
+                          picture_changes, run_case, symmetric_picture)
 
 # The members in the order a Windows user sees them listed, and whether each is text.
 MEMBERS = [("prismora.scr", False), ("README.txt", True), ("LICENSE.txt", True),
@@ -157,41 +154,27 @@ NEEDS_NO_WINE = {"release_files"}
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--zip")
-    parser.add_argument("--host")
-    parser.add_argument("--artifacts")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if args.case not in CASES:
-        parser.error(f"unknown case {args.case!r}")
+    args = driver_arguments(CASES, __doc__.splitlines()[0], [("--zip", None), ("--host", None)])
     for path, what in ((args.zip, "the release zip; run tools/release.sh first"),
                        (args.host, "the test host; build the Windows preset first")):
         if not path or not os.path.exists(path):
             log(f"not run: {path} is missing: {what}")
             return NOT_RUN
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
-    started = time.monotonic()
-    unpacked = tempfile.mkdtemp(prefix="prismora-release-")
-    try:
-        release = dict(zip=os.path.abspath(args.zip), folder=unpack(args.zip, unpacked))
-        if args.case in NEEDS_NO_WINE:
-            CASES[args.case](release)
-        else:
-            scr = os.path.join(release["folder"], "prismora.scr")
-            with Session(scr, args.host, args.case, args.artifacts) as session:
-                CASES[args.case](dict(release, session=session))
-    except Failure as failure:
-        log(f"FAILED {args.case}: {failure}")
-        return 1
-    finally:
-        shutil.rmtree(unpacked, ignore_errors=True)
-    log(f"passed {args.case} in {time.monotonic() - started:.1f} s")
-    return 0
+
+    def body():
+        unpacked = tempfile.mkdtemp(prefix="prismora-release-")
+        try:
+            release = dict(zip=os.path.abspath(args.zip), folder=unpack(args.zip, unpacked))
+            if args.case in NEEDS_NO_WINE:
+                CASES[args.case](release)
+            else:
+                scr = os.path.join(release["folder"], "prismora.scr")
+                with Session(scr, args.host, args.case, args.artifacts) as session:
+                    CASES[args.case](dict(release, session=session))
+        finally:
+            shutil.rmtree(unpacked, ignore_errors=True)
+
+    return run_case(args.case, body)
 
 
 if __name__ == "__main__":

@@ -17,8 +17,8 @@ import sys
 import time
 
 from wine_session import (OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY, Failure,
-                          check, content_fraction, log, main, mirror_match, outline_score,
-                          picture_changes, poll, backdrop_shown, reg_binary, reg_dword,
+                          check, content_fraction, log, main, picture_changes, poll,
+                          backdrop_shown, red_outline, reg_binary, reg_dword,
                           reg_expand_sz, reg_hex, reg_qword, reg_sz, symmetric_picture)
 
 
@@ -219,28 +219,7 @@ def case_saver_mirrors_off(session):
     # "UseMirrors" 0: one unclipped wedge inside its red outline, and no mirror images.
     session.registry(use_mirrors=0)
     saver, window = start_full_screen(session)
-    # Sprites drawn after the outline hide parts of it; they move on, the outline stays, so
-    # the outline is looked for over the last six screenshots. While the wedge angle morphs
-    # (two seconds now and then) it matches no angle of the table: look on until it does.
-    shots = []
-    best = [0.0, 0.0, 1.0]
-
-    def outlined():
-        shots.append(session.screenshot())
-        del shots[:-6]
-        if len(shots) < 6:
-            return False
-        score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
-        symmetric = mirror_match(shots[-1])
-        if score > best[0]:
-            best[:] = [score, angle, symmetric]
-        return score >= 0.6 and symmetric < 0.7
-
-    found = poll(outlined, 30, 0.3)
-    log(f"outline of the {best[1]:.1f} degree wedge: {best[0]:.2f} red; "
-        f"mirror match {best[2]:.2f}")
-    check(found, f"no red wedge outline on an unmirrored picture within 30 s (best outline "
-                 f"{best[0]:.2f}, its mirror match {best[2]:.2f})")
+    red_outline(session, 30, unmirrored=True)
     session.focus(window)
     session.xdotool("key", "a")
     expect_gone(session, saver, "a key press")

@@ -205,6 +205,37 @@ def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03,
     return image
 
 
+def red_outline(session, timeout=30, unmirrored=False):
+    """Waits, bounded, for the red outline of one unmirrored wedge and returns the last
+    screenshot. Sprites drawn after the outline hide parts of it; they move on, the outline
+    stays, so it is looked for over the last six screenshots. While the wedge angle morphs (two
+    seconds now and then) it matches no angle of the table: the search goes on until it does.
+    unmirrored: the last screenshot must also show no mirror images."""
+    shots, best = [], [0.0, 0.0, 1.0]
+
+    def outlined():
+        shots.append(session.screenshot())
+        del shots[:-6]
+        if len(shots) < 6:
+            return False
+        score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
+        symmetric = mirror_match(shots[-1]) if unmirrored else 0.0
+        if score > best[0]:
+            best[:] = [score, angle, symmetric]
+        return score >= 0.6 and symmetric < 0.7
+
+    found = poll(outlined, timeout, 0.3)
+    if unmirrored:
+        log(f"outline of the {best[1]:.1f} degree wedge: {best[0]:.2f} red; "
+            f"mirror match {best[2]:.2f}")
+        check(found, f"no red wedge outline on an unmirrored picture within {timeout} s (best "
+                     f"outline {best[0]:.2f}, its mirror match {best[2]:.2f})")
+    else:
+        log(f"outline of the {best[1]:.1f} degree wedge: {best[0]:.2f} red")
+        check(found, f"no red wedge outline within {timeout} s (best {best[0]:.2f})")
+    return shots[-1]
+
+
 def picture_changes(session, first, timeout=5, points=DISC_POINTS):
     """The picture moves: a screenshot that differs from first comes within timeout."""
     changed = poll(lambda: changed_fraction(first, session.screenshot(), points) >= 0.01,
@@ -307,13 +338,7 @@ class Xvfb:
         return self.log.read().decode(errors="replace")[-2000:]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(10)
+        stop_process(self.process)
         if self.pipe is not None:
             os.close(self.pipe)
             self.pipe = None
@@ -764,39 +789,69 @@ class PlainSession:
 NOT_RUN = 77
 
 
-def main(cases, description, needs_no_wine=(), needs_no_glx=(), session_options=None):
-    """The command line of a case driver: --list prints the case names for ctest, else the
-    one case named runs. Exit code 0 when it passed, 1 when it failed, NOT_RUN when the
-    Windows build it needs is missing. session_options: further Session arguments of some
-    cases, by name."""
+def driver_arguments(cases, description, inputs):
+    """The command line every case driver shares: --list prints the case names for ctest
+    and ends the driver, else the one case named is to run. inputs: the driver's own options,
+    (flag, help text) pairs; --artifacts is the folder for screenshots."""
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--scr")
-    parser.add_argument("--host")
+    for flag, text in inputs:
+        parser.add_argument(flag, help=text)
     parser.add_argument("--artifacts")
     parser.add_argument("--list", action="store_true")
     parser.add_argument("case", nargs="?")
     args = parser.parse_args()
     if args.list:
         print(";".join(cases))
-        return 0
+        sys.exit(0)
     if args.case not in cases:
         parser.error(f"unknown case {args.case!r}")
+    return args
+
+
+def run_case(name, body):
+    """Runs one case: exit code 0 when body() passed, 1 when it failed with a Failure (which
+    is logged). A ctest timeout's SIGTERM still runs the case's clean-up."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    started = time.monotonic()
+    try:
+        body()
+    except Failure as failure:
+        log(f"FAILED {name}: {failure}")
+        return 1
+    log(f"passed {name} in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+def stop_process(process, grace=10):
+    """Ends a process of the tests: SIGTERM, then after grace seconds SIGKILL."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(10)
+
+
+def main(cases, description, needs_no_wine=(), needs_no_glx=(), session_options=None):
+    """The command line of a case driver of the Windows build: --list prints the case names
+    for ctest, else the one case named runs. Exit code 0 when it passed, 1 when it failed,
+    NOT_RUN when the Windows build it needs is missing. session_options: further Session
+    arguments of some cases, by name."""
+    args = driver_arguments(cases, description, [("--scr", None), ("--host", None)])
     for path in (args.scr, args.host):
         if not path or not os.path.exists(path):
             log(f"not run: {path} is missing; build the Windows preset first")
             return NOT_RUN
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
-    started = time.monotonic()
     options = dict(scr=args.scr, host=args.host, name=args.case, artifacts=args.artifacts)
-    try:
+
+    def body():
         if args.case in needs_no_wine:
             cases[args.case](PlainSession(**options))
         else:
             options.update((session_options or {}).get(args.case, {}))
             with Session(glx=args.case not in needs_no_glx, **options) as session:
                 cases[args.case](session)
-    except Failure as failure:
-        log(f"FAILED {args.case}: {failure}")
-        return 1
-    log(f"passed {args.case} in {time.monotonic() - started:.1f} s")
-    return 0
+
+    return run_case(args.case, body)

@@ -6,7 +6,6 @@ The picture measures, the Xvfb and the bounded waits are the Wine harness's
 (tests/e2e/wine_session.py): nothing in them is Wine's. Windows are made, resized, destroyed
 and sent the close message through Xlib itself (ctypes), on a connection the case holds.
 """
-import argparse
 import ctypes
 import ctypes.util
 import os
@@ -20,8 +19,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from wine_session import (Failure, Image, Xvfb, changed_fraction, check, content_fraction,  # noqa: E402
-                          disc_points, log, luma, mirror_match, outline_score, poll,
+from wine_session import (Failure, Image, Xvfb, driver_arguments, changed_fraction,  # noqa: E402
+                          check, content_fraction, disc_points, log, luma, mirror_match,
+                          outline_score, poll, red_outline, run_case, stop_process,
                           symmetric_picture)
 
 SCREEN = (1280, 720)
@@ -332,27 +332,6 @@ def centred_picture(session, size, timeout=30):
             f"{best['match']:.3f}")
     check(image, f"no centred picture in {width} x {height} within {timeout} s")
     return image
-
-
-def red_outline(session, timeout=30):
-    """The red outline of one unmirrored wedge: over the last six screenshots (sprites hide
-    parts of it and move on) the outline of some wedge angle of the table is found red."""
-    shots, best = [], [0.0, 0.0]
-
-    def outlined():
-        shots.append(session.screenshot())
-        del shots[:-6]
-        if len(shots) < 6:
-            return False
-        score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
-        if score > best[0]:
-            best[:] = [score, angle]
-        return score >= 0.6
-
-    found = poll(outlined, timeout, 0.3)
-    log(f"outline of the {best[1]:.1f} degree wedge: {best[0]:.2f} red")
-    check(found, f"no red wedge outline within {timeout} s (best {best[0]:.2f})")
-    return shots[-1]
 
 
 # ---------------------------------------------------------------------------------------
@@ -705,13 +684,8 @@ def case_daemon(session):
         command("-exit")
         daemon.wait(15)
     finally:
-        if daemon and daemon.poll() is None:
-            daemon.terminate()
-            try:
-                daemon.wait(10)
-            except subprocess.TimeoutExpired:
-                daemon.kill()
-                daemon.wait(10)
+        if daemon:
+            stop_process(daemon)
         shutil.rmtree(work, ignore_errors=True)
 
 
@@ -748,30 +722,17 @@ NEEDS_NO_GLX = ("no_glx",)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", help="the display mode, prismora")
-    parser.add_argument("--scripted", help="prismora_scripted_display_mode")
-    parser.add_argument("--render-show", help="render_show")
-    parser.add_argument("--build", help="the build tree to install from")
-    parser.add_argument("--artifacts")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if args.case not in CASES:
-        parser.error(f"unknown case {args.case!r}")
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # a ctest timeout still cleans up
-    started = time.monotonic()
-    try:
+    args = driver_arguments(CASES, __doc__.splitlines()[0], [
+        ("--program", "the display mode, prismora"),
+        ("--scripted", "prismora_scripted_display_mode"),
+        ("--render-show", "render_show"),
+        ("--build", "the build tree to install from")])
+
+    def body():
         with Session(args, args.case, glx=args.case not in NEEDS_NO_GLX) as session:
             CASES[args.case](session)
-    except Failure as failure:
-        log(f"FAILED {args.case}: {failure}")
-        return 1
-    log(f"passed {args.case} in {time.monotonic() - started:.1f} s")
-    return 0
+
+    return run_case(args.case, body)
 
 
 if __name__ == "__main__":
