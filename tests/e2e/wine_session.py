@@ -205,12 +205,13 @@ def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03,
     return image
 
 
-def red_outline(session, timeout=30, unmirrored=False):
+def red_outline(session, timeout=30, unmirrored=False, points=DISC_POINTS):
     """Waits, bounded, for the red outline of one unmirrored wedge and returns the last
     screenshot. Sprites drawn after the outline hide parts of it; they move on, the outline
     stays, so it is looked for over the last six screenshots. While the wedge angle morphs (two
     seconds now and then) it matches no angle of the table: the search goes on until it does.
-    unmirrored: the last screenshot must also show no mirror images."""
+    unmirrored: the last screenshot must also show no mirror images (judged at points: those
+    of the screenshots' size)."""
     shots, best = [], [0.0, 0.0, 1.0]
 
     def outlined():
@@ -219,7 +220,7 @@ def red_outline(session, timeout=30, unmirrored=False):
         if len(shots) < 6:
             return False
         score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
-        symmetric = mirror_match(shots[-1]) if unmirrored else 0.0
+        symmetric = mirror_match(shots[-1], points) if unmirrored else 0.0
         if score > best[0]:
             best[:] = [score, angle, symmetric]
         return score >= 0.6 and symmetric < 0.7

@@ -403,7 +403,10 @@ def case_no_mirrors(session):
     window = session.x.window(*WINDOW)
     session.draw_in(window, WINDOW)
     session.start("-window-id", hex(window), "-no-mirrors")
-    session.save(red_outline(session), "x11_no_mirrors.png")
+    # On an unmirrored picture: a red sprite lying across a mirror edge, mirrored, can draw
+    # red along the outline of a mirrored picture too.
+    shown = red_outline(session, 30, unmirrored=True, points=session.points)
+    session.save(shown, "x11_no_mirrors.png")
 
 
 def case_stop_signals(session):
