@@ -4,7 +4,6 @@
 // and hands input to the close policy.
 #include <vector>
 
-#include "win32/close_policy.h"
 #include "win32/monitor_cover.h"
 #include "win32/shell_win32.h"
 
@@ -84,24 +83,14 @@ LRESULT CALLBACK coverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     if (!currentSettings)
         return DefWindowProcA(window, message, wParam, lParam);
-    SaverSettings& settings = *currentSettings;
+    // Input over a cover is input over the saver: the same close policy and cursor.
+    if (handleSaverInput(message, *currentSettings))
+        return DefWindowProcA(window, message, wParam, lParam);
 
     switch (message) {
     case WM_MOUSEACTIVATE:
         // A click keeps the activation where it is; the click itself still arrives.
         return MA_NOACTIVATE;
-    case WM_KEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        onKeyOrButton(runMode, settings, saverWindowHost());
-        break;
-    case WM_MOUSEMOVE:
-        onMouseMove(runMode, settings, saverWindowHost());
-        break;
-    case WM_SETCURSOR:
-        SetCursor(isActiveSaver(runMode, settings) ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
-        break;
     case WM_CLOSE:
         // The covers go with the saver run, never on their own.
         return 0;

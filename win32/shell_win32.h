@@ -12,7 +12,6 @@
 #include "win32/saver_settings.h"
 
 class Kaleidoscope;
-class SaverHost;
 
 // Process-wide state, one of each, set during start-up.
 extern HINSTANCE moduleInstance;
@@ -29,8 +28,10 @@ void runConfigDialog(HWND parentWindow);
 LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // True when the saver may close: no prompt on Windows NT, else the system's password prompt.
 bool verifyPassword(HWND window);
-// What the close policy does to the saver window, for input that arrives elsewhere.
-SaverHost& saverWindowHost();
+// Keys, mouse buttons, mouse movement and the cursor, handled alike over the saver window and
+// over the covers of the other monitors (the close policy acts on the saver window); true when
+// the message was one of them. The default processing follows in either case.
+bool handleSaverInput(UINT message, SaverSettings& settings);
 
 // The black covers of the other monitors (Saver mode). Their input counts as input over the
 // saver window, through the same close policy.

@@ -35,7 +35,25 @@ using VerifyScreenSavePwdFunction = BOOL(WINAPI*)(HWND);
 
 }  // namespace
 
-SaverHost& saverWindowHost() { return saverHost; }
+bool handleSaverInput(UINT message, SaverSettings& settings)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        onKeyOrButton(runMode, settings, saverHost);
+        return true;
+    case WM_MOUSEMOVE:
+        onMouseMove(runMode, settings, saverHost);
+        return true;
+    case WM_SETCURSOR:
+        SetCursor(isActiveSaver(runMode, settings) ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool verifyPassword(HWND window)
 {
@@ -63,6 +81,8 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     if (!currentSettings)
         return DefWindowProcA(window, message, wParam, lParam);
     SaverSettings& settings = *currentSettings;
+    if (handleSaverInput(message, settings))
+        return DefWindowProcA(window, message, wParam, lParam);
 
     switch (message) {
     case WM_CREATE:
@@ -76,15 +96,6 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_NCACTIVATE:
         onActivation(runMode, settings, saverHost, LOWORD(wParam));
         break;
-    case WM_KEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        onKeyOrButton(runMode, settings, saverHost);
-        break;
-    case WM_MOUSEMOVE:
-        onMouseMove(runMode, settings, saverHost);
-        break;
     case WM_SIZE:
         // Every way of minimising ends here: SC_MINIMIZE and each minimising ShowWindow
         // command, from this program or another, reach the window as WM_WINDOWPOSCHANGED,
@@ -94,9 +105,6 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSCOMMAND:
         if (refusesSystemCommand(runMode, wParam))
             return 0;
-        break;
-    case WM_SETCURSOR:
-        SetCursor(isActiveSaver(runMode, settings) ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
         break;
     case WM_CLOSE:
         if (runMode == RunMode::Saver) {
