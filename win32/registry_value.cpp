@@ -37,20 +37,14 @@ std::optional<std::uint32_t> storedNumber(const StoredValue& value)
 {
     if (value.size > storedValueMaxBytes || (value.size > 0 && !value.bytes))
         return std::nullopt;
-    switch (value.type) {
-    case RegistryType::Dword:
-        if (value.size != 4)
-            return std::nullopt;
-        return static_cast<std::uint32_t>(value.bytes[0]) |
-               static_cast<std::uint32_t>(value.bytes[1]) << 8 |
-               static_cast<std::uint32_t>(value.bytes[2]) << 16 |
-               static_cast<std::uint32_t>(value.bytes[3]) << 24;
-    case RegistryType::String:
-    case RegistryType::ExpandString:
+    if (value.type == RegistryType::String || value.type == RegistryType::ExpandString)
         return decimalNumber(value.bytes, value.size);
-    default:
+    if (value.size != 4)
         return std::nullopt;
-    }
+    return static_cast<std::uint32_t>(value.bytes[0]) |
+           static_cast<std::uint32_t>(value.bytes[1]) << 8 |
+           static_cast<std::uint32_t>(value.bytes[2]) << 16 |
+           static_cast<std::uint32_t>(value.bytes[3]) << 24;
 }
 
 std::optional<std::uint32_t> storedUseMirrors(const StoredValue& value)
@@ -66,7 +60,12 @@ std::optional<std::uint32_t> storedPasswordDelay(const StoredValue& value)
 std::optional<std::int32_t> storedMouseThreshold(const StoredValue& value)
 {
     std::optional<std::uint32_t> number = storedNumber(value);
-    if (!number || *number > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+    if (!number)
         return std::nullopt;
+    // The two's complement reading of the 32 bits, without relying on the conversion's
+    // implementation-defined result before C++20.
+    if (*number > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(*number) -
+                                         (std::int64_t{1} << 32));
     return static_cast<std::int32_t>(*number);
 }

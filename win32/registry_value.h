@@ -2,7 +2,6 @@
 // them as. Portable: the Win32 store hands over the type code and the bytes it read.
 //
 // What a stored value holds:
-// - REG_DWORD with exactly 4 bytes: that little-endian number.
 // - REG_SZ or REG_EXPAND_SZ holding a decimal number: that number. The string is its bytes
 //   up to the first NUL, or all of them when none is stored (registry strings may lack it).
 //   It is one or more ASCII digits, leading zeros allowed, with any number of spaces and
@@ -10,11 +9,12 @@
 //   and "10px" are no numbers. REG_EXPAND_SZ is not expanded: a decimal number holds nothing
 //   to expand, and "%...%" is no number anyway. A number beyond 32 bits is none (never
 //   wrapped or cut down).
-// - Anything else is none: no data, another size, another type (REG_BINARY, REG_QWORD,
-//   REG_DWORD_BIG_ENDIAN, REG_MULTI_SZ ...), a string that is no decimal number, data longer
-//   than storedValueMaxBytes.
-// Each setting then takes the number only when it is in the range of its field; none means
-// that the value counts as missing and the setting's default stands.
+// - Any other type with exactly 4 bytes of data: those bytes as a little-endian number,
+//   whatever the type (REG_DWORD, REG_BINARY, REG_NONE, REG_DWORD_BIG_ENDIAN, REG_QWORD ...).
+//   Deployment scripts store settings as REG_BINARY too, and Windows reads these values so.
+// - Anything else is none: a string that is no decimal number, data of another type and
+//   another size (none, 3 bytes, 8 bytes), data longer than storedValueMaxBytes.
+// None means that the value counts as missing and the setting's default stands.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +53,6 @@ std::optional<std::uint32_t> storedNumber(const StoredValue& value);
 std::optional<std::uint32_t> storedUseMirrors(const StoredValue& value);
 // "Password Delay": any 32-bit number of seconds.
 std::optional<std::uint32_t> storedPasswordDelay(const StoredValue& value);
-// "Mouse Threshold": 0 to 2^31 - 1 pixels. A REG_DWORD above that is a negative threshold,
-// which would close the saver on the first mouse message whether or not the mouse moved.
+// "Mouse Threshold": the 32 bits as a signed number of pixels. Above 2^31 - 1 it is negative,
+// and then every mouse movement closes the saver.
 std::optional<std::int32_t> storedMouseThreshold(const StoredValue& value);

@@ -42,23 +42,32 @@ const StoredCase kStored[] = {
     {"DwordTwoKeptAsIs", T::Dword, dword(2), 2, 2, 2},
     {"DwordLittleEndian", T::Dword, "\x78\x56\x34\x12"s, 0x12345678, 0x12345678, 0x12345678},
     {"DwordLargestThreshold", T::Dword, dword(0x7FFFFFFF), 0x7FFFFFFF, 0x7FFFFFFF, INT32_MAX},
-    {"DwordNegativeThreshold", T::Dword, dword(0x80000000), 0x80000000, 0x80000000, kMissing},
-    {"DwordMinusOne", T::Dword, dword(0xFFFFFFFF), 0xFFFFFFFF, 0xFFFFFFFF, kMissing},
+    // Above 2^31 - 1 the threshold is negative: every mouse movement closes.
+    {"DwordNegativeThreshold", T::Dword, dword(0x80000000), 0x80000000, 0x80000000, INT32_MIN},
+    {"DwordMinusOne", T::Dword, dword(0xFFFFFFFF), 0xFFFFFFFF, 0xFFFFFFFF, -1},
     // REG_DWORD of another size.
     {"DwordEmpty", T::Dword, "", kMissing, kMissing, kMissing},
     {"DwordOneByte", T::Dword, "\x05"s, kMissing, kMissing, kMissing},
     {"DwordThreeBytes", T::Dword, "\x05\0\0"s, kMissing, kMissing, kMissing},
     {"DwordFiveBytes", T::Dword, "\x05\0\0\0\0"s, kMissing, kMissing, kMissing},
-    // Other types, even with 4 bytes that would make a number.
-    {"BinaryFourBytes", T::Binary, dword(10), kMissing, kMissing, kMissing},
+    // Any other type with exactly 4 bytes: the same little-endian number, whatever the type
+    // (deployment scripts store REG_BINARY 00,00,00,00 to turn mirrors off).
+    {"BinaryFourBytes", T::Binary, dword(10), 10, 10, 10},
+    {"BinaryZero", T::Binary, dword(0), 0, 0, 0},
+    {"BinaryMinusOne", T::Binary, dword(0xFFFFFFFF), 0xFFFFFFFF, 0xFFFFFFFF, -1},
+    {"QwordFourBytes", T::Qword, dword(5), 5, 5, 5},
+    {"BigEndianDwordReadLittleEndian", T::DwordBigEndian, "\0\0\0\x05"s, 0x05000000, 0x05000000,
+     0x05000000},
+    {"NoneType", T::None, dword(5), 5, 5, 5},
+    {"Link", T::Link, dword(5), 5, 5, 5},
+    {"MultiStringFourBytes", T::MultiString, "5\0\0\0"s, 0x35, 0x35, 0x35},
+    {"UnknownType", static_cast<T>(42), dword(5), 5, 5, 5},
+    // Any other type of another size: the default stands.
     {"BinaryEmpty", T::Binary, "", kMissing, kMissing, kMissing},
+    {"BinaryThreeBytes", T::Binary, "\x05\0\0"s, kMissing, kMissing, kMissing},
     {"QwordSmall", T::Qword, dword(5) + dword(0), kMissing, kMissing, kMissing},
-    {"QwordFourBytes", T::Qword, dword(5), kMissing, kMissing, kMissing},
-    {"BigEndianDword", T::DwordBigEndian, "\0\0\0\x05"s, kMissing, kMissing, kMissing},
-    {"NoneType", T::None, dword(5), kMissing, kMissing, kMissing},
-    {"Link", T::Link, dword(5), kMissing, kMissing, kMissing},
     {"MultiString", T::MultiString, "5\0\0"s, kMissing, kMissing, kMissing},
-    {"UnknownType", static_cast<T>(42), dword(5), kMissing, kMissing, kMissing},
+    {"NoneEmpty", T::None, "", kMissing, kMissing, kMissing},
     // REG_SZ holding a decimal number, with or without its NUL.
     {"StringZero", T::String, "0\0"s, 0, 0, 0},
     {"StringHundred", T::String, "100\0"s, 100, 100, 100},
@@ -72,8 +81,9 @@ const StoredCase kStored[] = {
     {"StringSpacesAround", T::String, "  100  \0"s, 100, 100, 100},
     {"StringTabsAround", T::String, "\t15\t\0"s, 15, 15, 15},
     {"StringLargestThreshold", T::String, "2147483647", 0x7FFFFFFF, 0x7FFFFFFF, INT32_MAX},
-    {"StringBeyondThreshold", T::String, "2147483648", 0x80000000, 0x80000000, kMissing},
-    {"StringLargest32Bits", T::String, "4294967295", 0xFFFFFFFF, 0xFFFFFFFF, kMissing},
+    // The threshold takes the string's number as it takes a REG_DWORD's: as 32 bits.
+    {"StringBeyondThreshold", T::String, "2147483648", 0x80000000, 0x80000000, INT32_MIN},
+    {"StringLargest32Bits", T::String, "4294967295", 0xFFFFFFFF, 0xFFFFFFFF, -1},
     // Beyond 32 bits, and beyond 64 (2^64 + 100, which a wrapping sum would read as 100).
     {"StringBeyond32Bits", T::String, "4294967296", kMissing, kMissing, kMissing},
     {"StringBeyond64Bits", T::String, "18446744073709551716", kMissing, kMissing, kMissing},
