@@ -5,7 +5,9 @@
 
 The members come in the order given, each dated SOURCE_DATE_EPOCH (in UTC, to the two seconds
 a zip can tell), with the same attributes (a plain file, rw-r--r--) and deflated at level 9.
-Members named *.txt are UTF-8 text and get CRLF line endings, which Windows 7's Notepad needs.
+Members named *.txt are UTF-8 text and get CRLF line endings, which Windows 7's Notepad needs,
+and a UTF-8 byte-order mark, without which Notepad before Windows 10 (1903) takes the text for
+the ANSI code page and garbles its accented names.
 """
 import sys
 import time
@@ -23,12 +25,17 @@ def member(name, epoch):
     return info
 
 
-def crlf(data, name):
+BOM = b"\xef\xbb\xbf"
+
+
+def windows_text(data, name):
     try:
         data.decode("utf-8")
     except UnicodeDecodeError:
         sys.exit(f"release_zip: {name} is not UTF-8 text")
-    return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+    if data.startswith(BOM):
+        data = data[len(BOM):]
+    return BOM + data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
 def main():
@@ -46,7 +53,7 @@ def main():
         except OSError as error:
             sys.exit(f"release_zip: {name}: {error}")
         if name.lower().endswith(".txt"):
-            data = crlf(data, path)
+            data = windows_text(data, path)
         members.append((name, data))
     with zipfile.ZipFile(output, "w") as archive:
         for name, data in members:

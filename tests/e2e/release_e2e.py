@@ -98,6 +98,9 @@ def case_release_files(release):
         if not text:
             check(data[:2] == b"MZ", f"{member} is no Windows program")
             continue
+        # Notepad before Windows 10 (1903) reads UTF-8 as such only after a byte-order mark.
+        check(data.startswith(b"\xef\xbb\xbf"), f"{member} has no UTF-8 byte-order mark")
+        check(not data[3:].startswith(b"\xef\xbb\xbf"), f"{member} has two byte-order marks")
         bare = data.replace(b"\r\n", b"").count(b"\n")
         check(bare == 0 and b"\r\n" in data,
               f"{member} has {bare} lines ending in LF alone, not CRLF")
@@ -106,7 +109,7 @@ def case_release_files(release):
             data.decode("utf-8")
         except UnicodeDecodeError as error:
             raise Failure(f"{member} is not UTF-8 text: {error}")
-    with open(os.path.join(folder, "README.txt"), encoding="utf-8") as f:
+    with open(os.path.join(folder, "README.txt"), encoding="utf-8-sig") as f:
         readme = f.read()
     check(readme.startswith(f"Prismora {version} "),
           f"README.txt does not begin with the version: {readme.splitlines()[0]!r}")

@@ -130,5 +130,84 @@ class CheckNoticesTest(unittest.TestCase):
             'section'])
 
 
+# A machine-readable copyright file of the package libpthread.a comes from: holders for the
+# whole source, for linked files, for files and folders that are not linked, and none.
+PTHREAD = "/usr/x86_64-w64-mingw32/lib/libpthread.a"
+PTHREAD_MAP = MAP.format(extra=f"{PTHREAD}(libwinpthread_la-mutex.o)\n      x (pthread_mutex_lock)",
+                         load="dll stuff")
+COPYRIGHT = """Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: mingw-w64
+
+Files: *
+Copyright: 2009-2016 the mingw-w64 project
+License: ZPL-2.1
+ Licence text.
+
+Files: mingw-w64-libraries/winpthreads/src/mutex.c
+       mingw-w64-libraries/winpthreads/src/spin*.c
+Copyright: 2011, 2014 mingw-w64 project
+           2015, Intel Corporation.
+License: expat
+
+Files: mingw-w64-libraries/winpthreads/src/barrier.c
+Copyright: 2020 Unlinked Holder
+License: expat
+
+Files: mingw-w64-libraries/winpthreads/tests_pthread/*
+Copyright: 1998 John E. Bossom
+License: LGPL-2+
+
+Files: mingw-w64-libraries/winpthreads/src/clock.c
+       mingw-w64-libraries/winpthreads/src/mutex.c
+Copyright: public-domain
+License: public-domain
+"""
+WINPTHREADS_BODY = "Copyright (c) 2011 mingw-w64 project\nCopyright (c) 2015 Intel\nCorporation"
+# crt2.o comes from the same package: its section names the whole source's holder.
+RUNTIME_NOTICES = NOTICES.replace(section(check_notices.MINGW),
+                                  section(check_notices.MINGW, "(c) the mingw-w64 project"))
+
+
+class CopyrightHoldersTest(unittest.TestCase):
+
+    def problems(self, body, copyright_text=COPYRIGHT):
+        notices = RUNTIME_NOTICES + section(check_notices.WINPTHREADS, body)
+        problems, _ = check_notices.check(PTHREAD_MAP, notices, BUILD,
+                                          {"mingw-w64-x86-64-dev": copyright_text})
+        return problems
+
+    def test_every_holder_of_the_linked_parts_is_named(self):
+        # The whole source's holder and the linked mutex.c's; not barrier.c's (not linked),
+        # not the tests' (another folder), and nothing for public domain.
+        self.assertEqual(self.problems(WINPTHREADS_BODY), [])
+
+    def test_a_holder_of_a_linked_file_left_out(self):
+        self.assertEqual(self.problems("Copyright (c) 2011 mingw-w64 project"), [
+            'libpthread.a is linked into prismora.scr and its copyright file names "Intel '
+            'Corporation" (for mingw-w64-libraries/winpthreads/src/mutex.c '
+            'mingw-w64-libraries/winpthreads/src/spin*.c), but the section "winpthreads" '
+            'does not'])
+
+    def test_a_holder_of_the_whole_source_left_out(self):
+        self.assertEqual(self.problems("Copyright (c) 2015 Intel Corporation"), [
+            'libpthread.a is linked into prismora.scr and its copyright file names "mingw-w64 '
+            'project" (for *), but the section "winpthreads" does not'])
+
+    def test_a_wildcard_stem_matches_a_linked_member(self):
+        spin_map = PTHREAD_MAP.replace("libwinpthread_la-mutex.o", "libwinpthread_la-spinlock.o")
+        notices = RUNTIME_NOTICES + section(check_notices.WINPTHREADS, "mingw-w64 project")
+        problems, _ = check_notices.check(spin_map, notices, BUILD,
+                                          {"mingw-w64-x86-64-dev": COPYRIGHT})
+        self.assertEqual(len(problems), 1)
+        self.assertIn('"Intel Corporation"', problems[0])
+
+    def test_a_missing_copyright_file_is_an_error_not_a_pass(self):
+        self.assertEqual(self.problems(WINPTHREADS_BODY, None), [
+            "crt2.o comes from the package mingw-w64-x86-64-dev, whose copyright file cannot "
+            "be read",
+            "libpthread.a comes from the package mingw-w64-x86-64-dev, whose copyright file "
+            "cannot be read"])
+
+
 if __name__ == "__main__":
     unittest.main()
