@@ -433,23 +433,30 @@ def check_dialog_template(info):
             text = version_line(built_version())
         check(got["text"] == text, f"{where} reads {got['text']!r}, not {text!r}")
     # Positions and sizes: the dialog font's base units turn dialog units into pixels
-    # (rounded as MulDiv rounds); one pair of base units must give every rectangle.
+    # (rounded as MulDiv rounds); one pair of base units must give every rectangle. A static
+    # line is as wide as the template makes it, or as its text where that is wider in the
+    # font the dialog gets (textw: measured with that font).
     client = [int(v) for v in dialog_value(info, "client").split()]
     rects = [[int(c[k]) for k in ("x", "y", "w", "h")] for c in controls]
 
     def layout(bx, by):
         across = lambda u: (u * bx + 2) // 4
         down = lambda u: (u * by + 4) // 8
+
+        def width(got, kind, x, w):
+            fitted = max(across(w), int(got["textw"])) if kind == "Static" else across(w)
+            return min(fitted, client[0] - across(x))
+
         return ([across(228), down(102)],
-                [[across(x), down(y), across(w), down(h)]
-                 for _, _, _, (x, y, w, h), _ in DIALOG_CONTROLS])
+                [[across(x), down(y), width(got, kind, x, w), down(h)]
+                 for got, (kind, _, _, (x, y, w, h), _) in zip(controls, DIALOG_CONTROLS)])
 
     bases = [(bx, by) for bx in range(3, 20) for by in range(6, 40)
              if layout(bx, by) == (client, rects)]
     check(bases, f"no dialog-unit scale gives the template's layout: client {client}, {rects}")
-    # Our own three lines must fit their controls in the dialog's font. (The version line
-    # keeps the template's width; the font that stands in for MS Sans Serif here is wider.)
-    for got in controls[2:5]:
+    # Our own four lines fit their controls in the dialog's font: a line wider than its
+    # control wraps, and its last word goes out of sight.
+    for got in controls[2:5] + controls[6:7]:
         check(got["text"] and int(got["textw"]) <= int(got["w"]),
               f"{got['text']!r} is wider than its control ({got['textw']} > {got['w']})")
 
@@ -625,6 +632,19 @@ def threshold_is(stays, ends, on_its_own=False):
     return run
 
 
+def every_mouse_message_closes(session, what):
+    """A negative threshold: the first mouse message closes the saver, moved or not. The
+    window gets one when it appears under the cursor; a one-pixel move after the window has
+    shown gives another, should that one not come."""
+    warm_up(session)
+    x, y = pointer_position(session)
+    saver = session.start_saver("/s")
+    poll(lambda: saver.poll() is not None or session.windows_named("SaverWindow"), 15)
+    if saver.poll() is None:
+        session.xdotool("mousemove", x + 1, y)
+    expect_gone(session, saver, f"the first mouse message with {what}")
+
+
 # Stored value -> what the dialog and the saver do. A representative few: the unit table of
 # the decoding carries the detail.
 STORED_VALUES = [
@@ -632,17 +652,24 @@ STORED_VALUES = [
     ("use_mirrors", reg_expand_sz("0"), dialog_opens(0)),
     ("use_mirrors", reg_sz(""), dialog_opens(1)),
     ("use_mirrors", reg_hex(4), dialog_opens(1)),  # a REG_DWORD without data
-    ("use_mirrors", reg_binary(bytes(4)), dialog_opens(1)),
+    # 4 bytes of any type: the little-endian number.
+    ("use_mirrors", reg_binary(bytes(4)), dialog_opens(0)),
+    ("use_mirrors", reg_hex(0, bytes(4)), dialog_opens(0)),  # REG_NONE
+    ("use_mirrors", reg_hex(5, bytes(4)), dialog_opens(0)),  # REG_DWORD_BIG_ENDIAN
+    # Another size: the default.
+    ("use_mirrors", reg_binary(bytes(3)), dialog_opens(1)),
     ("use_mirrors", reg_qword(0), dialog_opens(1)),
     ("mouse_threshold", reg_sz("100"), threshold_is([(60, 0), (100, -100)], (101, 0))),
-    ("mouse_threshold", reg_dword(-1), threshold_is([(50, 50)], (-51, 0), on_its_own=True)),
+    ("mouse_threshold", reg_binary((100).to_bytes(4, "little")),
+     threshold_is([(60, 0), (100, -100)], (101, 0))),
+    ("mouse_threshold", reg_dword(-1), every_mouse_message_closes),
 ]
 
 
 def case_stored_value_types(session):
-    # Values of another type or out of range, as users and tweak tools store them: a
-    # decimal REG_SZ is its number, anything else that is no 4-byte REG_DWORD, or a
-    # number the field cannot take, is as if missing.
+    # Values of another type, as users, tweak tools and deployment scripts store them: a
+    # decimal REG_SZ is its number, 4 bytes of any other type are their little-endian
+    # number, anything else is as if missing.
     warm_up(session)
     names = {"use_mirrors": (OWN_KEY, "UseMirrors"),
              "mouse_threshold": (SCREEN_SAVERS_KEY, "Mouse Threshold")}

@@ -378,6 +378,7 @@ class RegValue:
 
 
 REG_TYPES = {0: "REG_NONE", 1: "REG_SZ", 2: "REG_EXPAND_SZ", 3: "REG_BINARY", 4: "REG_DWORD",
+             5: "REG_DWORD_BIG_ENDIAN",
              7: "REG_MULTI_SZ", 11: "REG_QWORD"}
 
 
