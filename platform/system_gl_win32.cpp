@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/system_library_win32.h"
 
 extern "C" INT_PTR prismoraUnboundGlFunction() { return 0; }
@@ -38,25 +40,55 @@ const Binding gluFunctions[] = {
 };
 #undef SYSTEM_EXPORT
 
-template <size_t count> void bind(const char* fileName, const Binding (&functions)[count])
+template <size_t count> bool bind(const char* fileName, const Binding (&functions)[count])
 {
     HMODULE library = platform::loadSystemLibrary(fileName);
     if (!library)
-        return;
+        return false;
     for (const Binding& function : functions)
         if (FARPROC address = GetProcAddress(library, function.name))
             *function.slot = reinterpret_cast<void*>(address);
+    return true;
+}
+
+template <size_t count> const Binding* find(const char* name, const Binding (&functions)[count])
+{
+    for (const Binding& function : functions)
+        if (!std::strcmp(function.name, name))
+            return &function;
+    return nullptr;
+}
+
+bool bound(const platform::GlFunction& required)
+{
+    const Binding* binding = !std::strcmp(required.library, "GLU32.dll")
+                                 ? find(required.name, gluFunctions)
+                                 : find(required.name, openglFunctions);
+    return binding && *binding->slot != reinterpret_cast<void*>(prismoraUnboundGlFunction);
+}
+
+std::string cannotLoad(const char* fileName)
+{
+    return std::string("LoadLibrary() failed:  Cannot load ") + fileName +
+           " from the system folder.";
 }
 
 }  // namespace
 
 namespace platform {
 
-void bindSystemGl()
+std::string bindSystemGl(const GlFunction* required, std::size_t requiredCount)
 {
     // OPENGL32.dll first: GLU32.dll imports it, and so finds it already loaded.
-    bind("OPENGL32.dll", openglFunctions);
-    bind("GLU32.dll", gluFunctions);
+    if (!bind("OPENGL32.dll", openglFunctions))
+        return cannotLoad("OPENGL32.dll");
+    if (!bind("GLU32.dll", gluFunctions))
+        return cannotLoad("GLU32.dll");
+    for (std::size_t i = 0; i < requiredCount; ++i)
+        if (!bound(required[i]))
+            return std::string("GetProcAddress() failed:  ") + required[i].library + " lacks " +
+                   required[i].name + ".";
+    return {};
 }
 
 }  // namespace platform

@@ -3,12 +3,22 @@
 // in the program's folder or the current directory instead.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace platform {
+
+// A function the program calls, and the library that must offer it.
+struct GlFunction {
+    const char* library;  // "OPENGL32.dll" or "GLU32.dll"
+    const char* name;
+};
 
 // Loads OPENGL32.dll and GLU32.dll by their full paths in the system directory and binds
 // every function of both. Called once, before the first GL call. A function that cannot be
-// bound does nothing and returns 0, as a GL that cannot make a context would, so the saver's
-// set-up fails with its usual message rather than crashing.
-void bindSystemGl();
+// bound does nothing and returns 0. Then each required function must have been bound: the
+// result is empty when all were, else the failure message to show, naming the library that
+// could not be loaded or the first required function it lacks.
+std::string bindSystemGl(const GlFunction* required, std::size_t requiredCount);
 
 }  // namespace platform

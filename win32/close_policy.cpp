@@ -91,6 +91,26 @@ void onSize(RunMode mode, SaverSettings& settings, SaverHost& host, std::uintptr
         requestClose(settings, host);
 }
 
+std::uint32_t onForeignWindowPosChange(RunMode mode, SaverSettings& settings, SaverHost& host,
+                                       std::uint32_t flags, bool minimized)
+{
+    if (mode != RunMode::Saver || minimized)
+        return flags;
+    if (flags & hideWindowFlag) {
+        // Hidden, it would go on drawing for nobody and keep the screen-saver state: it
+        // closes instead, and stays in sight until the close decision has been taken.
+        if (isActiveSaver(mode, settings))
+            requestClose(settings, host);
+        flags &= ~hideWindowFlag;
+    }
+    return flags | keepSizeFlag | keepPlaceFlag;
+}
+
+std::uint32_t keepCoverInPlace(std::uint32_t flags)
+{
+    return (flags & ~hideWindowFlag) | keepSizeFlag | keepPlaceFlag;
+}
+
 void onMouseMove(RunMode mode, SaverSettings& settings, SaverHost& host)
 {
     if (!isActiveSaver(mode, settings))

@@ -22,6 +22,12 @@ constexpr std::uintptr_t maximizeCommand = 0xF030;  // SC_MAXIMIZE
 // The wParam of WM_SIZE when the window has been minimised.
 constexpr std::uintptr_t sizeMinimized = 1;  // SIZE_MINIMIZED
 
+// The flags of a window position change (WINDOWPOS.flags) that the full-screen saver and its
+// covers look at.
+constexpr std::uint32_t keepSizeFlag = 0x0001;    // SWP_NOSIZE
+constexpr std::uint32_t keepPlaceFlag = 0x0002;   // SWP_NOMOVE
+constexpr std::uint32_t hideWindowFlag = 0x0080;  // SWP_HIDEWINDOW
+
 // The window operations the close policy needs; Win32 messages and calls on Windows.
 class SaverHost {
   public:
@@ -75,6 +81,14 @@ void onActivation(RunMode mode, SaverSettings& settings, SaverHost& host, std::u
 void onKeyOrButton(RunMode mode, SaverSettings& settings, SaverHost& host);
 // WM_SIZE: a minimised saver (SIZE_MINIMIZED) closes, as on a loss of activation.
 void onSize(RunMode mode, SaverSettings& settings, SaverHost& host, std::uintptr_t sizeType);
+// WM_WINDOWPOSCHANGING that the saver did not ask for itself: in Saver mode the window keeps
+// its place and size (the primary screen) and stays shown; a request to hide it asks for a
+// close instead, as minimising does. Returns the flags to carry out. A minimised window is
+// left to the minimising, which closes it.
+std::uint32_t onForeignWindowPosChange(RunMode mode, SaverSettings& settings, SaverHost& host,
+                                       std::uint32_t flags, bool minimized);
+// The same for a black cover of another monitor: it keeps its rectangle and stays shown.
+std::uint32_t keepCoverInPlace(std::uint32_t flags);
 // WM_MOUSEMOVE: the cursor position comes from the host, not from the message.
 void onMouseMove(RunMode mode, SaverSettings& settings, SaverHost& host);
 // WM_CLOSE in Saver mode: the close decision, carried out.

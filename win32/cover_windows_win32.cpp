@@ -4,6 +4,7 @@
 // and hands input to the close policy.
 #include <vector>
 
+#include "win32/close_policy.h"
 #include "win32/monitor_cover.h"
 #include "win32/shell_win32.h"
 
@@ -66,6 +67,7 @@ std::vector<HWND> createCoverWindows(const std::vector<ScreenRect>& covers)
             continue;  // that part of the desktop stays in sight; the saver runs on
         // Above the desktop's windows, shown without activation. The saver window, made next,
         // comes above it.
+        OwnWindowChange own;
         ShowWindow(cover, SW_SHOWNOACTIVATE);
         windows.push_back(cover);
     }
@@ -74,6 +76,7 @@ std::vector<HWND> createCoverWindows(const std::vector<ScreenRect>& covers)
 
 void destroyCoverWindows(std::vector<HWND>& windows)
 {
+    OwnWindowChange own;
     for (HWND cover : windows)
         DestroyWindow(cover);
     windows.clear();
@@ -86,8 +89,17 @@ LRESULT CALLBACK coverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     // Input over a cover is input over the saver: the same close policy and cursor.
     if (handleSaverInput(message, *currentSettings))
         return DefWindowProcA(window, message, wParam, lParam);
+    if (handleNonClientButton(message, *currentSettings))
+        return 0;
 
     switch (message) {
+    case WM_WINDOWPOSCHANGING:
+        // Another program may move, shrink or hide a cover: it keeps its monitor black.
+        if (!OwnWindowChange::underway()) {
+            auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+            position->flags = keepCoverInPlace(position->flags);
+        }
+        break;
     case WM_MOUSEACTIVATE:
         // A click keeps the activation where it is; the click itself still arrives.
         return MA_NOACTIVATE;

@@ -71,8 +71,36 @@ void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& hos
             host.destroyWindow();
             return;
         }
+        // A preview in a hidden host, or of no area, would draw for nobody. The scene clock
+        // goes on meanwhile, as it does between any two frames.
+        if (mode == RunMode::Preview && !host.windowShown()) {
+            host.waitForMessages(hiddenPreviewWaitMilliseconds);
+            continue;
+        }
         drawPacedFrame(host, settings.useMirrors != 0);
     }
+}
+
+void onDisplayChange(RunMode mode, SaverRunHost& host)
+{
+    if (mode != RunMode::Saver)
+        return;
+    int width = 0;
+    int height = 0;
+    if (!host.windowSize(mode, width, height))
+        return;
+    host.resizeWindow(width, height);
+    host.setViewport(width, height);
+    host.destroyCovers();
+    host.createCovers(coverRects(host.monitorRects(), ScreenRect{0, 0, width, height}));
+}
+
+void fitPreviewSize(int& width, int& height, int limitWidth, int limitHeight)
+{
+    if (limitWidth > 0 && width > limitWidth)
+        width = limitWidth;
+    if (limitHeight > 0 && height > limitHeight)
+        height = limitHeight;
 }
 
 void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost& host)

@@ -34,6 +34,8 @@ class SaverRunHost {
     // quit message behind.
     virtual void destroyWindow() = 0;
     virtual void setScreenSaverRunning(bool running) = 0;
+    // Gives the window this size at its place (after a change of the display's size).
+    virtual void resizeWindow(int width, int height) = 0;
     // The rectangles of every monitor of the virtual screen (Saver mode only).
     virtual std::vector<ScreenRect> monitorRects() = 0;
     // One plain black window for each rectangle, shown before the saver window is created
@@ -51,12 +53,20 @@ class SaverRunHost {
     virtual void deleteRenderingContext() = 0;
     virtual void createRenderer(int width, int height) = 0;
     virtual void destroyRenderer() = 0;
+    // The renderer's viewport and projection for a new window size.
+    virtual void setViewport(int width, int height) = 0;
     virtual void showWindow() = 0;
     virtual void showError(const char* text) = 0;
 
     // Whether the preview's parent window still exists. When the process that owns it ends
     // without destroying it, the system removes it and no message tells the preview.
     virtual bool parentWindowExists() = 0;
+
+    // Whether the window can be seen at all: shown, its parents too, and of some area. A
+    // preview inside a hidden host, or one of no area, draws nothing.
+    virtual bool windowShown() = 0;
+    // Waits until a message comes or the milliseconds have passed, drawing nothing.
+    virtual void waitForMessages(unsigned milliseconds) = 0;
 
     // One turn of the message loop: takes at most one message and handles it.
     virtual PumpResult pumpMessage() = 0;
@@ -72,5 +82,18 @@ void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost&
 // The frame loop: every waiting message is handled before the next frame; each frame is
 // presented only when the renderer says so, and followed by a 10 ms sleep. It ends on the
 // quit message, or in Preview mode when the parent window has gone: the saver's own window,
-// if anything is left of it, is destroyed then, as its parent's end would have done.
+// if anything is left of it, is destroyed then, as its parent's end would have done. A
+// preview that cannot be seen draws nothing and waits for messages, looking again at least
+// every hiddenPreviewWaitMilliseconds (a parent that goes sends no message).
 void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host);
+
+constexpr unsigned hiddenPreviewWaitMilliseconds = 100;
+
+// The display's size or monitors changed (WM_DISPLAYCHANGE): in Saver mode the window takes
+// the new primary screen and the renderer its size, and the covers of the other monitors are
+// made again for the new layout. A preview keeps its size.
+void onDisplayChange(RunMode mode, SaverRunHost& host);
+
+// The largest preview the driver and the screen can hold: the host's size, cut down to the
+// virtual screen and to the GL's largest viewport (either limit 0 or less: not known).
+void fitPreviewSize(int& width, int& height, int limitWidth, int limitHeight);

@@ -47,6 +47,12 @@ class Win32SaverRunHost final : public SaverRunHost {
                 return false;
             width = rect.right - rect.left;
             height = rect.bottom - rect.top;
+            // A host window larger than the screen would make a GL drawable larger than any
+            // driver draws (a 32767-pixel square makes llvmpipe crash): the preview is cut
+            // down to the virtual screen, and to the GL's largest viewport once the context
+            // tells it (createRenderer).
+            fitPreviewSize(width, height, GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           GetSystemMetrics(SM_CYVIRTUALSCREEN));
         } else {
             width = GetSystemMetrics(SM_CXSCREEN);
             height = GetSystemMetrics(SM_CYSCREEN);
@@ -58,6 +64,7 @@ class Win32SaverRunHost final : public SaverRunHost {
     {
         bool preview = mode == RunMode::Preview;
         DWORD style = preview ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
+        OwnWindowChange own;
         window =
             CreateWindowExA(0, windowClassName, windowTitle, style, 0, 0, width, height,
                             preview ? parentWindow : nullptr, nullptr, moduleInstance, nullptr);
@@ -66,6 +73,7 @@ class Win32SaverRunHost final : public SaverRunHost {
 
     void destroyWindow() override
     {
+        OwnWindowChange own;
         DestroyWindow(window);
         // The window's WM_DESTROY posted a quit message; it must not end the message box
         // that follows.
@@ -77,6 +85,12 @@ class Win32SaverRunHost final : public SaverRunHost {
     {
         BOOL previous = FALSE;
         SystemParametersInfoA(SPI_SCREENSAVERRUNNING, running ? TRUE : FALSE, &previous, 0);
+    }
+
+    void resizeWindow(int width, int height) override
+    {
+        OwnWindowChange own;
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     std::vector<ScreenRect> monitorRects() override { return ::monitorRects(); }
@@ -118,14 +132,47 @@ class Win32SaverRunHost final : public SaverRunHost {
 
     void createRenderer(int width, int height) override
     {
+        if (parentWindow) {
+            GLint largest[2] = {0, 0};
+            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+            int fittedWidth = width;
+            int fittedHeight = height;
+            fitPreviewSize(fittedWidth, fittedHeight, largest[0], largest[1]);
+            if (fittedWidth != width || fittedHeight != height) {
+                resizeWindow(fittedWidth, fittedHeight);
+                width = fittedWidth;
+                height = fittedHeight;
+            }
+        }
         currentKaleidoscope = std::make_unique<Kaleidoscope>(width, height);
     }
 
     void destroyRenderer() override { currentKaleidoscope.reset(); }
-    void showWindow() override { ShowWindow(window, nCmdShow); }
+    void setViewport(int width, int height) override
+    {
+        if (currentKaleidoscope)
+            currentKaleidoscope->setViewport(width, height);
+    }
+    void showWindow() override
+    {
+        OwnWindowChange own;
+        ShowWindow(window, nCmdShow);
+    }
     void showError(const char* text) override { MessageBoxA(nullptr, text, "Error", MB_OK); }
 
     bool parentWindowExists() override { return IsWindow(parentWindow) != FALSE; }
+
+    bool windowShown() override
+    {
+        RECT client{};
+        return IsWindowVisible(window) && GetClientRect(window, &client) &&
+               client.right > client.left && client.bottom > client.top;
+    }
+
+    void waitForMessages(unsigned milliseconds) override
+    {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+    }
 
     PumpResult pumpMessage() override
     {
@@ -153,12 +200,29 @@ class Win32SaverRunHost final : public SaverRunHost {
     HGLRC renderingContext = nullptr;
 };
 
+Win32SaverRunHost* runningHost = nullptr;
+
+void takeNewDisplaySize()
+{
+    if (runningHost)
+        onDisplayChange(runMode, *runningHost);
+}
+
 }  // namespace
 
 void runSaver(HWND parentWindow, int nCmdShow)
 {
-    // The GL functions, from the system's libraries, before anything of the run calls them.
-    platform::bindSystemGl();
+    // The GL functions, from the system's libraries, before anything of the run calls them;
+    // every one the program calls must be there, or the picture would be wrong or empty.
+    std::string failure = platform::bindSystemGl(requiredGlFunctions, requiredGlFunctionCount);
+    if (!failure.empty()) {
+        MessageBoxA(nullptr, failure.c_str(), "Error", MB_OK);
+        return;
+    }
     Win32SaverRunHost host(parentWindow, nCmdShow);
+    runningHost = &host;
+    displayChangeHandler = takeNewDisplaySize;
     runSaverSequence(runMode, *currentSettings, host);
+    displayChangeHandler = nullptr;
+    runningHost = nullptr;
 }

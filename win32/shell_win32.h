@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/system_gl_win32.h"
 #include "platform/system_library_win32.h"
 #include "win32/monitor_cover.h"
 #include "win32/saver_settings.h"
@@ -19,6 +20,10 @@ extern RunMode runMode;
 extern SaverSettings* currentSettings;                     // the entry's record, for the whole run
 extern std::unique_ptr<Kaleidoscope> currentKaleidoscope;  // the running saver's renderer
 
+// The GL and GLU functions the saver calls, listed from its objects at build time.
+extern const platform::GlFunction requiredGlFunctions[];
+extern const std::size_t requiredGlFunctionCount;
+
 // Run modes.
 void changePassword(HWND parentWindow);
 void runSaver(HWND parentWindow, int nCmdShow);
@@ -26,12 +31,34 @@ void runConfigDialog(HWND parentWindow);
 
 // The saver window's procedure: input, cursor and close policy.
 LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Changes the saver makes to its own windows (showing, resizing to a new display size,
+// destroying) are told apart from those another program asks for, which the full-screen
+// saver and its covers refuse: one of these lives while the saver makes such a change.
+class OwnWindowChange {
+  public:
+    OwnWindowChange();
+    ~OwnWindowChange();
+    OwnWindowChange(const OwnWindowChange&) = delete;
+    OwnWindowChange& operator=(const OwnWindowChange&) = delete;
+    static bool underway();
+};
+
+// What WM_DISPLAYCHANGE does in Saver mode, set by the saver run while it lasts (nothing
+// when null).
+extern void (*displayChangeHandler)();
 // True when the saver may close: no prompt on Windows NT, else the system's password prompt.
 bool verifyPassword(HWND window);
 // Keys, mouse buttons, mouse movement and the cursor, handled alike over the saver window and
 // over the covers of the other monitors (the close policy acts on the saver window); true when
 // the message was one of them. The default processing follows in either case.
 bool handleSaverInput(UINT message, SaverSettings& settings);
+// Mouse buttons over the non-client area (and what the default processing would make of
+// them: the window menu, a move by the caption) in Saver mode: a button press asks for a
+// close as over the client area, and none of them reaches the default processing, whose
+// menu and move loops would stop the frames and take the input. True when the message was
+// one of them; it is then answered with 0.
+bool handleNonClientButton(UINT message, SaverSettings& settings);
 
 // The black covers of the other monitors (Saver mode). Their input counts as input over the
 // saver window, through the same close policy.

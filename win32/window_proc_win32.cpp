@@ -25,8 +25,14 @@ class Win32SaverHost final : public SaverHost {
     }
     std::uint32_t tickCount() override { return GetTickCount(); }
     bool verifyPassword(WindowHandle window) override { return ::verifyPassword(toWindow(window)); }
-    void destroyWindow(WindowHandle window) override { DestroyWindow(toWindow(window)); }
+    void destroyWindow(WindowHandle window) override
+    {
+        OwnWindowChange own;
+        DestroyWindow(toWindow(window));
+    }
 };
+
+int ownWindowChanges = 0;
 
 Win32SaverHost saverHost;
 
@@ -34,6 +40,35 @@ Win32SaverHost saverHost;
 using VerifyScreenSavePwdFunction = BOOL(WINAPI*)(HWND);
 
 }  // namespace
+
+void (*displayChangeHandler)() = nullptr;
+
+OwnWindowChange::OwnWindowChange() { ++ownWindowChanges; }
+OwnWindowChange::~OwnWindowChange() { --ownWindowChanges; }
+bool OwnWindowChange::underway() { return ownWindowChanges > 0; }
+
+bool handleNonClientButton(UINT message, SaverSettings& settings)
+{
+    if (runMode != RunMode::Saver)
+        return false;
+    switch (message) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK:
+        onKeyOrButton(runMode, settings, saverHost);
+        return true;
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONUP:
+    case WM_CONTEXTMENU:  // the default processing shows the window menu for it
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool handleSaverInput(UINT message, SaverSettings& settings)
 {
@@ -83,6 +118,8 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     SaverSettings& settings = *currentSettings;
     if (handleSaverInput(message, settings))
         return DefWindowProcA(window, message, wParam, lParam);
+    if (handleNonClientButton(message, settings))
+        return 0;
 
     switch (message) {
     case WM_CREATE:
@@ -101,6 +138,19 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         // command, from this program or another, reach the window as WM_WINDOWPOSCHANGED,
         // whose default processing sends WM_SIZE with SIZE_MINIMIZED.
         onSize(runMode, settings, saverHost, wParam);
+        break;
+    case WM_WINDOWPOSCHANGING:
+        // Another program may move, shrink or hide the full-screen saver (SetWindowPos):
+        // it keeps the screen covered, and a hide closes it as minimising does.
+        if (!OwnWindowChange::underway()) {
+            auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+            position->flags = onForeignWindowPosChange(runMode, settings, saverHost,
+                                                       position->flags, IsIconic(window) != FALSE);
+        }
+        break;
+    case WM_DISPLAYCHANGE:
+        if (runMode == RunMode::Saver && displayChangeHandler)
+            displayChangeHandler();
         break;
     case WM_SYSCOMMAND:
         if (refusesSystemCommand(runMode, wParam))

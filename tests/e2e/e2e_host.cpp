@@ -26,6 +26,17 @@
 //   minimize SW_...  ShowWindow on the "OpenGL" window with that minimising command
 //   syscommand N     send WM_SYSCOMMAND N (0x... or decimal) to the "OpenGL" window; prints
 //                    "syscommand returned|timeout" (a modal loop keeps it from returning)
+//   setpos saver|cover X Y W H FLAGS
+//                    SetWindowPos on the "OpenGL" window (or the first cover) with these
+//                    flags (0x... or decimal; SWP_NOZORDER and SWP_NOACTIVATE added), as
+//                    another program would; then as "rect"
+//   rect saver|cover the window's rectangle: "rect L T R B visible=0|1"
+//   ncbutton MSG HIT send the non-client message MSG (0x...) with the hit-test code HIT to the
+//                    "OpenGL" window; prints "ncbutton returned|timeout" (a menu or move
+//                    loop keeps it from returning)
+//   hide, show       hide or show our window (without activating it)
+//   display W H      change the display's size (ChangeDisplaySettingsExA); prints
+//                    "display N", its result
 //   exit-now         reply, then end the host at once, its window left for the system
 //   modules saver|dialog  the modules loaded in the process that owns the saver's window
 //                    (our child, else the "OpenGL" window) or the "Config dialog": one
@@ -363,6 +374,66 @@ void sendSystemCommand(const char* argument)
     reply("ok");
 }
 
+HWND firstCover() { return FindWindowA("PrismoraCover", nullptr); }
+
+HWND targetWindow(const char* what)
+{
+    return !std::strncmp(what, "cover", 5) ? firstCover() : FindWindowA("OpenGL", nullptr);
+}
+
+void describeRect(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    reply("rect %ld %ld %ld %ld visible=%d", r.left, r.top, r.right, r.bottom,
+          IsWindowVisible(window) ? 1 : 0);
+}
+
+void setWindowPos(const char* argument)
+{
+    char what[16] = "";
+    int x = 0, y = 0, w = 0, h = 0;
+    int flags = 0;
+    if (std::sscanf(argument, "%15s %d %d %d %d %i", what, &x, &y, &w, &h, &flags) != 6)
+        return reply("error setpos saver|cover X Y W H FLAGS");
+    HWND window = targetWindow(what);
+    if (!window)
+        return reply("error no %s window", what);
+    SetWindowPos(window, nullptr, x, y, w, h,
+                 static_cast<UINT>(flags) | SWP_NOZORDER | SWP_NOACTIVATE);
+    describeRect(window);
+    reply("ok");
+}
+
+void sendNonClientButton(const char* argument)
+{
+    int message = 0, hit = 0;
+    if (std::sscanf(argument, "%i %i", &message, &hit) != 2)
+        return reply("error ncbutton MSG HIT");
+    HWND saver = FindWindowA("OpenGL", nullptr);
+    if (!saver)
+        return reply("error no OpenGL window");
+    RECT r{};
+    GetWindowRect(saver, &r);
+    LPARAM where = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    DWORD_PTR result = 0;
+    bool returned = SendMessageTimeoutA(saver, static_cast<UINT>(message), static_cast<WPARAM>(hit),
+                                        where, SMTO_NORMAL, 5000, &result) != 0;
+    reply("ncbutton %s", returned ? "returned" : "timeout");
+    reply("ok");
+}
+
+void changeDisplaySize(const char* argument)
+{
+    DEVMODEA mode{};
+    mode.dmSize = sizeof(mode);
+    if (std::sscanf(argument, "%lu %lu", &mode.dmPelsWidth, &mode.dmPelsHeight) != 2)
+        return reply("error display W H");
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    reply("display %ld", ChangeDisplaySettingsExA(nullptr, &mode, nullptr, 0, nullptr));
+    reply("ok");
+}
+
 void describeModules(const char* what)
 {
     HWND window = nullptr;
@@ -493,6 +564,21 @@ void handle(char* command)
         minimizeSaver(argument);
     } else if (!std::strcmp(command, "syscommand")) {
         sendSystemCommand(argument);
+    } else if (!std::strcmp(command, "setpos")) {
+        setWindowPos(argument);
+    } else if (!std::strcmp(command, "rect")) {
+        HWND window = targetWindow(argument);
+        if (!window)
+            return reply("error no %s window", argument);
+        describeRect(window);
+        reply("ok");
+    } else if (!std::strcmp(command, "ncbutton")) {
+        sendNonClientButton(argument);
+    } else if (!std::strcmp(command, "hide") || !std::strcmp(command, "show")) {
+        ShowWindow(ownWindow, !std::strcmp(command, "hide") ? SW_HIDE : SW_SHOWNOACTIVATE);
+        reply("ok");
+    } else if (!std::strcmp(command, "display")) {
+        changeDisplaySize(argument);
     } else if (!std::strcmp(command, "exit-now")) {
         // As a program that ends without destroying its windows: the system removes them,
         // and no window procedure hears of it.

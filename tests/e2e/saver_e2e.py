@@ -16,8 +16,9 @@ import subprocess
 import sys
 import time
 
-from wine_session import (OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY, Failure,
-                          check, content_fraction, log, main, picture_changes, poll,
+from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY,
+                          Failure, check, content_fraction, disc_points, log, main,
+                          picture_changes, poll,
                           backdrop_shown, red_outline, reg_binary, reg_dword,
                           reg_expand_sz, reg_hex, reg_qword, reg_sz, symmetric_picture)
 
@@ -905,12 +906,164 @@ def case_second_monitor_covered(session):
         check(monitors == TWO_MONITORS[:1], f"the prefix still lists every screen: {monitors}")
 
 
+# ---------------------------------------------------------------------------------------
+# Cases: other programs and odd systems
+
+FULL_RECT = f"rect 0 0 {SCREEN[0]} {SCREEN[1]} visible=1"
+SWP_NOSIZE, SWP_NOMOVE, SWP_HIDEWINDOW = 0x1, 0x2, 0x80
+
+
+def case_saver_keeps_its_window(session):
+    # Another program moves, shrinks or hides the full-screen saver (SetWindowPos): it keeps
+    # the whole primary screen, shown; a hide ends it, as minimising does.
+    session.registry()
+    saver, _ = start_full_screen(session)
+    host = session.test_host()
+    for what, request in (("a move", f"300 200 0 0 {SWP_NOSIZE}"),
+                          ("a shrink", f"0 0 320 200 {SWP_NOMOVE}"),
+                          ("a move and shrink", "40 30 640 360 0")):
+        rect = host.value(f"setpos saver {request}", "rect")
+        check(f"rect {rect}" == FULL_RECT, f"after {what} the saver window is at {rect}")
+        session.expect_running(saver, 1.0, what)
+    backdrop = poll(lambda: backdrop_shown(session.screenshot()), 10, 0.1)
+    check(backdrop, "the picture no longer fills the screen")
+    host.command(f"setpos saver 0 0 0 0 {SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW}")
+    expect_gone(session, saver, "a request to hide it")
+
+
+def case_second_monitor_cover_stays(session):
+    # Another program moves, shrinks or hides the black cover of the second monitor: it
+    # keeps its rectangle and stays shown, and the strip stays black.
+    with session.every_screen_a_monitor():
+        session.registry()
+        saver, _ = start_full_screen(session)
+        host = session.test_host()
+        check(poll(lambda: strip_black_share(session) == 1.0, 10, 0.1), "the strip is not black")
+        cover = host.value("rect cover", "rect")
+        for what, request in (("a move", f"200 100 0 0 {SWP_NOSIZE}"),
+                              ("a shrink", f"0 0 10 10 {SWP_NOMOVE}"),
+                              ("a hide", f"0 0 0 0 {SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW}")):
+            rect = host.value(f"setpos cover {request}", "rect")
+            check(rect == cover, f"after {what} the cover is at {rect}, not {cover}")
+            check(poll(lambda: strip_black_share(session) == 1.0, 5, 0.1),
+                  f"the strip is not black after {what} of its cover "
+                  f"({strip_black_share(session):.2f} of it is)")
+        session.expect_running(saver, 1.0, "the changes to its cover")
+        session.xdotool("click", "1")
+        expect_gone(session, saver, "a click")
+
+
+DESKTOP_KEY = r"HKCU\Software\Wine\Explorer"
+LARGER_SCREEN = (1600, 900)
+
+
+def case_saver_follows_a_display_change(session):
+    # The display grows from 1280 x 720 to 1600 x 900 while the saver runs (Wine's desktop
+    # of that size inside a larger X screen, resized by ChangeDisplaySettingsEx): the saver
+    # takes the new primary screen, its picture centred on it. The prefix is shared, so the
+    # desktop settings go again at the end, whatever happened.
+    session.run([*WINE, "reg", "add", DESKTOP_KEY, "/v", "Desktop", "/t", "REG_SZ", "/d",
+                 "Default", "/f"])
+    session.run([*WINE, "reg", "add", DESKTOP_KEY + r"\Desktops", "/v", "Default", "/t",
+                 "REG_SZ", "/d", f"{SCREEN[0]}x{SCREEN[1]}", "/f"])
+    try:
+        session.end_wine_processes()
+        session.registry()
+        host = session.test_host()
+        check(host.command("monitors") == [f"monitor 0 0 {SCREEN[0]} {SCREEN[1]} primary"],
+              f"Wine's desktop is not {SCREEN}: {host.command('monitors')}")
+        saver = session.start_saver("/s")
+        session.wait_window("SaverWindow")
+        check(poll(lambda: host.value("rect saver", "rect") == FULL_RECT[5:], 15, 0.1),
+              f"the saver does not cover {SCREEN}: {host.value('rect saver', 'rect')}")
+        width, height = LARGER_SCREEN
+        check(host.value(f"display {width} {height}", "display") == "0",
+              "the display could not change its size")
+        grown = f"0 0 {width} {height} visible=1"
+        check(poll(lambda: host.value("rect saver", "rect") == grown, 15, 0.1),
+              f"the saver window stays at {host.value('rect saver', 'rect')} on a display of "
+              f"{width} x {height}")
+        points = disc_points(width, height, DISC_RADIUS * height / SCREEN[1] * 0.95)
+        image = symmetric_picture(session, timeout=20, points=points)
+        session.save(image, "display_change.png")
+        session.xdotool("key", "a")
+        expect_gone(session, saver, "a key")
+    finally:
+        session.end_wine_processes()
+        session.run([*WINE, "reg", "delete", DESKTOP_KEY, "/v", "Desktop", "/f"],
+                    check_rc=False)
+        session.run([*WINE, "reg", "delete", DESKTOP_KEY + r"\Desktops", "/f"],
+                    check_rc=False)
+
+
+def start_preview_in(session, host, hwnd):
+    saver = session.start_saver("/p", hwnd, hud=True)
+    child = poll(lambda: [l for l in host.command("child") if l != "child none"], 15, 0.1)
+    check(child, "no saver window inside the preview host")
+    return saver, child[0].split()
+
+
+def case_preview_in_a_huge_host(session):
+    # A host window of 32767 x 32767: the preview is no larger than the screen (and than
+    # the GL's largest viewport), and draws without crashing.
+    session.registry()
+    host = session.test_host()
+    hwnd = host.value("window 0 0 32767 32767", "hwnd")
+    saver, child = start_preview_in(session, host, hwnd)
+    width, height = int(child[4]), int(child[5])
+    check(0 < width <= SCREEN[0] and 0 < height <= SCREEN[1],
+          f"the preview window is {width} x {height}, beyond the {SCREEN} screen")
+    preview_presents_frames(session, saver)
+    session.expect_running(saver, 2.0, "drawing in a huge host", window=None)
+    host.command("destroy")
+    session.expect_exit(saver, what="the preview after its host window was destroyed")
+
+
+def case_preview_draws_nothing_unseen(session):
+    # A preview inside a hidden host, or a host of no area, draws no frames (Mesa's HUD
+    # counts what is presented); shown again, the hidden one draws.
+    session.registry()
+    for what, geometry in (("a hidden host", "100 100 152 112"), ("a host of no area",
+                                                                  "100 100 0 0")):
+        host = session.restart_test_host()
+        hwnd = host.value(f"window {geometry}", "hwnd")
+        if what == "a hidden host":
+            host.command("hide")
+        saver, _ = start_preview_in(session, host, hwnd)
+        session.expect_running(saver, 3.0, what, window=None)
+        frames = [f for f in session.presented_frames(saver) if f > 0]
+        check(not frames, f"the preview in {what} presented frames at {frames} a second")
+        if what == "a hidden host":
+            host.command("show")
+            preview_presents_frames(session, saver)
+        host.command("destroy")
+        session.expect_exit(saver, what=f"the preview in {what} after its host went")
+
+
+WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, HTCAPTION = 0xA1, 0xA4, 2
+
+
+def case_saver_non_client_buttons(session):
+    # Another program sends the full-screen saver a button press over a caption it does not
+    # have: a button ends the saver, and no window menu or move loop holds it meanwhile.
+    session.registry()
+    for name, message in (("WM_NCRBUTTONDOWN", WM_NCRBUTTONDOWN),
+                          ("WM_NCLBUTTONDOWN", WM_NCLBUTTONDOWN)):
+        saver, _ = start_full_screen(session)
+        answer = session.test_host().value(f"ncbutton {message:#x} {HTCAPTION}", "ncbutton")
+        check(answer == "returned", f"{name} with HTCAPTION did not return: a modal loop ran")
+        expect_gone(session, saver, f"{name} with HTCAPTION")
+
+
 CASES = {name[len("case_"):]: function for name, function in sorted(globals().items())
          if name.startswith("case_")}
 
 # A second screen that Wine lists as a monitor (every_screen_a_monitor), and a white X root
 # that shows wherever no window covers it.
-SESSION_OPTIONS = {"second_monitor_covered": dict(more_screens=[SECOND_SCREEN], white_root=True)}
+SESSION_OPTIONS = {"second_monitor_covered": dict(more_screens=[SECOND_SCREEN], white_root=True),
+                   "second_monitor_cover_stays": dict(more_screens=[SECOND_SCREEN],
+                                                      white_root=True),
+                   "saver_follows_a_display_change": dict(screen=LARGER_SCREEN)}
 
 NEEDS_NO_GLX = {"saver_no_pixel_format"}
 NEEDS_NO_WINE = {"imports_only_system_libraries"}

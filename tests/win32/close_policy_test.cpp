@@ -301,6 +301,57 @@ TEST_P(SizeTest, OnlyAMinimizedActiveSaverCloses)
 INSTANTIATE_TEST_SUITE_P(Sizes, SizeTest, ::testing::ValuesIn(kSizeCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+// WM_WINDOWPOSCHANGING from another program: the full-screen saver keeps its place and size
+// and stays shown; a hide asks for a close instead.
+struct PlaceCase {
+    const char* name;
+    RunMode mode;
+    std::uint32_t flags;  // as asked
+    bool minimized;
+    bool checkingPassword;
+    std::uint32_t carriedOut;
+    bool closes;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::uint32_t kKeep = keepSizeFlag | keepPlaceFlag;
+constexpr std::uint32_t kNoActivate = 0x0010;  // SWP_NOACTIVATE, passed on as it is
+
+const PlaceCase kPlaceCases[] = {
+    {"MoveRefused", RunMode::Saver, keepSizeFlag | kNoActivate, false, false, kKeep | kNoActivate,
+     false},
+    {"ResizeRefused", RunMode::Saver, keepPlaceFlag, false, false, kKeep, false},
+    {"MoveAndResizeRefused", RunMode::Saver, 0, false, false, kKeep, false},
+    {"HideClosesAndStaysShown", RunMode::Saver, kKeep | hideWindowFlag | kNoActivate, false, false,
+     kKeep | kNoActivate, true},
+    {"HideDuringThePromptStaysShown", RunMode::Saver, kKeep | hideWindowFlag, false, true, kKeep,
+     false},
+    // Minimising goes its own way: WM_SIZE closes the saver.
+    {"MinimizingLeftAlone", RunMode::Saver, kNoActivate, true, false, kNoActivate, false},
+    {"PreviewLeftAlone", RunMode::Preview, hideWindowFlag, false, false, hideWindowFlag, false},
+};
+
+class PlaceTest : public ClosePolicyTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlaceTest, FullScreenSaverKeepsItsRectangleAndClosesWhenHidden)
+{
+    const PlaceCase& c = GetParam();
+    settings.checkingPassword = c.checkingPassword;
+    EXPECT_EQ(onForeignWindowPosChange(c.mode, settings, host, c.flags, c.minimized), c.carriedOut);
+    EXPECT_EQ(host.posted, c.closes ? 1 : 0);
+    EXPECT_EQ(host.destroyed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PlaceTest, ::testing::ValuesIn(kPlaceCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(CoverPlace, CoverKeepsItsRectangleAndStaysShown)
+{
+    EXPECT_EQ(keepCoverInPlace(hideWindowFlag | kNoActivate), kKeep | kNoActivate);
+    EXPECT_EQ(keepCoverInPlace(0), kKeep);
+}
+
 TEST_F(ClosePolicyTest, CloseThatNoInputAskedForIsIgnored)
 {
     onCloseInSaverMode(settings, host);

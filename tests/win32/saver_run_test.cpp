@@ -25,6 +25,10 @@ class ScriptedRunHost : public SaverRunHost {
         return step("window " + std::to_string(width) + "x" + std::to_string(height));
     }
     void destroyWindow() override { calls.push_back("destroy window"); }
+    void resizeWindow(int width, int height) override
+    {
+        calls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
     void setScreenSaverRunning(bool running) override
     {
         calls.push_back(running ? "flag on" : "flag off");
@@ -56,6 +60,22 @@ class ScriptedRunHost : public SaverRunHost {
         calls.push_back("renderer " + std::to_string(width) + "x" + std::to_string(height));
     }
     void destroyRenderer() override { calls.push_back("destroy renderer"); }
+    void setViewport(int width, int height) override
+    {
+        calls.push_back("viewport " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    bool windowShown() override
+    {
+        bool shown = shownChecks >= shownAnswers.size() || shownAnswers[shownChecks];
+        ++shownChecks;
+        if (!shown)
+            calls.push_back("hidden");
+        return shown;
+    }
+    void waitForMessages(unsigned milliseconds) override
+    {
+        calls.push_back("wait " + std::to_string(milliseconds));
+    }
     void showWindow() override { calls.push_back("show"); }
     void showError(const char* text) override { calls.push_back(std::string("error: ") + text); }
 
@@ -105,6 +125,8 @@ class ScriptedRunHost : public SaverRunHost {
     std::size_t frames = 0;
     std::vector<bool> parentExists;  // the answers in turn; the parent stays after them
     std::size_t parentChecks = 0;
+    std::vector<bool> shownAnswers;  // the same for whether the window can be seen
+    std::size_t shownChecks = 0;
     SaverSettings* settings = nullptr;
     std::uint32_t nextMirrors = 1;
     std::vector<std::string> calls;
@@ -245,6 +267,73 @@ TEST_P(ParentWindowTest, PreviewEndsWhenItsParentHasGone)
     else
         EXPECT_EQ(host.calls, joined(kSetUp, c.loop, kTearDown));
 }
+
+TEST(FrameLoop, HiddenPreviewWaitsForMessagesAndDrawsOnceShownAgain)
+{
+    ScriptedRunHost host;
+    host.pumps = {PumpResult::Empty, PumpResult::Empty, PumpResult::Dispatched, PumpResult::Empty};
+    host.parentExists = {true, true, true};
+    host.shownAnswers = {false, false, true};
+    SaverSettings settings;
+    runFrameLoop(RunMode::Preview, settings, host);
+    EXPECT_EQ(host.calls,
+              (Calls{"parent there", "hidden", "wait 100", "parent there", "hidden", "wait 100",
+                     "message", "parent there", "frame mirrors", "swap", "sleep 10"}));
+}
+
+TEST(FrameLoop, HiddenPreviewStillEndsWhenItsParentGoes)
+{
+    ScriptedRunHost host;
+    host.pumps = {PumpResult::Empty, PumpResult::Empty};
+    host.parentExists = {true, false};
+    host.shownAnswers = {false};
+    SaverSettings settings;
+    runFrameLoop(RunMode::Preview, settings, host);
+    EXPECT_EQ(host.calls,
+              (Calls{"parent there", "hidden", "wait 100", "parent gone", "destroy window"}));
+}
+
+TEST(DisplayChange, FullScreenTakesTheNewScreenAndMakesTheCoversAgain)
+{
+    ScriptedRunHost host;
+    host.monitors = {{0, 0, 1280, 720}, {1280, 0, 2304, 768}};
+    onDisplayChange(RunMode::Saver, host);
+    EXPECT_EQ(host.calls, (Calls{"size", "resize 1280x720", "viewport 1280x720", "destroy covers",
+                                 "monitors", "covers 1280,0 1024x768"}));
+    host.calls.clear();
+    onDisplayChange(RunMode::Preview, host);
+    EXPECT_TRUE(host.calls.empty());
+}
+
+struct FitCase {
+    const char* name;
+    int width, height, limitWidth, limitHeight;
+    int fittedWidth, fittedHeight;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
+const FitCase kFitCases[] = {
+    {"FitsAsItIs", 152, 112, 1280, 720, 152, 112},
+    {"HugeHostCutToTheLimit", 32767, 32767, 16384, 16384, 16384, 16384},
+    {"EachAxisAlone", 2000, 100, 1280, 720, 1280, 100},
+    {"UnknownLimitLeavesIt", 3000, 3000, 0, -1, 3000, 3000},
+};
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, PreviewNeverExceedsWhatCanBeDrawn)
+{
+    const FitCase& c = GetParam();
+    int width = c.width;
+    int height = c.height;
+    fitPreviewSize(width, height, c.limitWidth, c.limitHeight);
+    EXPECT_EQ(width, c.fittedWidth);
+    EXPECT_EQ(height, c.fittedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FitTest, ::testing::ValuesIn(kFitCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Parents, ParentWindowTest, ::testing::ValuesIn(kParentCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
