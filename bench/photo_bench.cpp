@@ -18,9 +18,11 @@
 #include "effects/photo_effect.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
+#include "render/test_seams.h"
 #include "tests/support/alloc_counter.h"
-#include "tests/support/offscreen_gl.h"
+#include "offscreen/offscreen_gl.h"
 
 namespace {
 

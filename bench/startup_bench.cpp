@@ -23,7 +23,7 @@
 #include "effects/photo_effect.h"
 #include "platform/resources.h"
 #include "render/kaleidoscope.h"
-#include "tests/support/offscreen_gl.h"
+#include "offscreen/offscreen_gl.h"
 
 namespace {
 

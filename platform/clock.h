@@ -10,8 +10,6 @@ namespace platform {
 std::int64_t counterNow();
 std::int64_t counterFrequency();
 
-// Tests: while scripted, counterNow and counterFrequency return these values.
-void scriptCounter(std::int64_t now, std::int64_t frequency);
-void unscriptCounter();
+// Tests may script both (platform/test_seams.h).
 
 }  // namespace platform

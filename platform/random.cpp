@@ -4,17 +4,10 @@
 
 #include <ctime>
 
+#include "platform/platform_state.h"
+#include "platform/test_seams.h"
+
 namespace platform {
-namespace {
-
-std::uint32_t state = 1;
-const int* script = nullptr;
-std::size_t scriptLeft = 0;
-std::uint64_t draws = 0;
-bool calendarPinned = false;
-std::uint32_t pinnedSeconds = 0;
-
-}  // namespace
 
 // Seeds one second apart would otherwise start the sequence on nearly the same value (the
 // first value grows by about 3 per second of seed), so a show started minutes later would
@@ -26,39 +19,40 @@ void seedRandom(std::uint32_t seed)
     seed ^= seed >> 15;
     seed *= 0x846ca68bu;
     seed ^= seed >> 16;
-    state = seed;
+    platformState.randomState = seed;
 }
 
 int nextRandom()
 {
-    ++draws;
-    if (scriptLeft > 0) {
-        --scriptLeft;
-        return *script++;
+    PlatformState& s = platformState;
+    ++s.randomDraws;
+    if (s.randomScriptLeft > 0) {
+        --s.randomScriptLeft;
+        return *s.randomScript++;
     }
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7fffu);
+    s.randomState = s.randomState * 214013u + 2531011u;
+    return static_cast<int>((s.randomState >> 16) & 0x7fffu);
 }
 
 void scriptRandom(const int* values, std::size_t count)
 {
-    script = values;
-    scriptLeft = values ? count : 0;
+    platformState.randomScript = values;
+    platformState.randomScriptLeft = values ? count : 0;
 }
 
-std::uint64_t randomDrawCount() { return draws; }
+std::uint64_t randomDrawCount() { return platformState.randomDraws; }
 
 std::uint32_t calendarSeconds()
 {
-    if (calendarPinned)
-        return pinnedSeconds;
+    if (platformState.calendarPinned)
+        return platformState.pinnedSeconds;
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
 void pinCalendarSeconds(bool pinned, std::uint32_t seconds)
 {
-    calendarPinned = pinned;
-    pinnedSeconds = seconds;
+    platformState.calendarPinned = pinned;
+    platformState.pinnedSeconds = seconds;
 }
 
 }  // namespace platform

@@ -13,8 +13,7 @@ bool lockNamedResource(const char* name, const unsigned char** data, std::uint32
 // Until set, the executable's own module is used.
 void setResourceModule(void* module);
 
-// Tests (not on Windows): add, replace or remove a named resource of the embedded table.
-// The bytes are not copied and must outlive their use; a null `data` removes the name.
-void overrideResource(const char* name, const unsigned char* data, std::uint32_t length);
+// Tests (not on Windows) may put fixtures in place of the embedded ones
+// (platform/test_seams.h).
 
 }  // namespace platform

@@ -5,25 +5,18 @@
 #include <cstring>
 
 #include "platform/embedded_resources.h"
+#include "platform/platform_state.h"
+#include "platform/test_seams.h"
 
 namespace platform {
 namespace {
 
-struct Override {
-    const char* name;
-    const unsigned char* data;
-    std::uint32_t length;
-};
-
-constexpr int maxOverrides = 32;
-Override overrides[maxOverrides];
-int overrideCount = 0;
-
-Override* findOverride(const char* name)
+ResourceOverride* findOverride(const char* name)
 {
-    for (int i = 0; i < overrideCount; ++i)
-        if (std::strcmp(overrides[i].name, name) == 0)
-            return &overrides[i];
+    PlatformState& s = platformState;
+    for (int i = 0; i < s.resourceOverrideCount; ++i)
+        if (std::strcmp(s.resourceOverrides[i].name, name) == 0)
+            return &s.resourceOverrides[i];
     return nullptr;
 }
 
@@ -33,11 +26,12 @@ void setResourceModule(void*) {}
 
 void overrideResource(const char* name, const unsigned char* data, std::uint32_t length)
 {
-    Override* entry = findOverride(name);
+    PlatformState& s = platformState;
+    ResourceOverride* entry = findOverride(name);
     if (!entry) {
-        if (overrideCount == maxOverrides)
+        if (s.resourceOverrideCount == maxResourceOverrides)
             return;
-        entry = &overrides[overrideCount++];
+        entry = &s.resourceOverrides[s.resourceOverrideCount++];
         entry->name = name;
     }
     entry->data = data;
@@ -51,7 +45,7 @@ bool lockNamedResource(const char* name, const unsigned char** data, std::uint32
 {
     if (!name)
         return false;
-    if (const Override* entry = findOverride(name)) {
+    if (const ResourceOverride* entry = findOverride(name)) {
         if (!entry->data || entry->length == 0)
             return false;
         *data = entry->data;

@@ -3,16 +3,18 @@
 
 #include <windows.h>
 
-namespace platform {
-namespace {
-HMODULE resourceModule = nullptr;
-}  // namespace
+#include "platform/platform_state.h"
+#include "platform/test_seams.h"
 
-void setResourceModule(void* module) { resourceModule = static_cast<HMODULE>(module); }
+namespace platform {
+
+void setResourceModule(void* module) { platformState.resourceModule = module; }
 
 bool lockNamedResource(const char* name, const unsigned char** data, std::uint32_t* length)
 {
-    HMODULE module = resourceModule ? resourceModule : GetModuleHandleA(nullptr);
+    HMODULE module = platformState.resourceModule
+                         ? static_cast<HMODULE>(platformState.resourceModule)
+                         : GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
     if (!found)
         return false;

@@ -4,9 +4,6 @@
 
 #include <cstring>
 
-bool glowSupported = false;
-unsigned int glowTexture = 0;
-
 bool glowExtensionsPresent(const char* extensions)
 {
     if (!extensions)

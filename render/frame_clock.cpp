@@ -4,8 +4,6 @@
 #include "platform/clock.h"
 #include "render/kaleidoscope.h"
 
-FrameClock frameClock;
-
 float sceneSecondsFromCounts(std::int64_t elapsedCounts, std::int64_t frequency)
 {
     // Without a high-resolution counter the counts are taken as milliseconds.

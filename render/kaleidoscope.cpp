@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "platform/random.h"
-
-int forcedClearFrames = initialForcedClearFrames;
+#include "render/renderer_state.h"
 
 namespace {
-
-EffectMaker effectMaker = nullptr;
 
 void setUpDepth()
 {
@@ -45,7 +42,7 @@ Kaleidoscope::Kaleidoscope(int width, int height)
     depthTestOn = true;
     startClock();
 
-    effect = effectMaker ? effectMaker(*this) : createEffect(effectIndex, *this);
+    effect = effectMakerOverride ? effectMakerOverride(*this) : createEffect(effectIndex, *this);
     activeEffect().start();
 
     if (depthTestOn)
@@ -114,16 +111,3 @@ bool Kaleidoscope::renderFrame(bool mirrors)
     glFlush();
     return presented;
 }
-
-void resetRendererState()
-{
-    frameClock = FrameClock{};
-    forcedClearFrames = initialForcedClearFrames;
-    glowSupported = false;
-    glowTexture = 0;
-    angleMorph = AngleMorph{};
-    morphWedge = MirrorWedge{};
-    effectMaker = nullptr;
-}
-
-void overrideEffectMaker(EffectMaker maker) { effectMaker = maker; }

@@ -75,10 +75,4 @@ extern int forcedClearFrames;
 
 constexpr int initialForcedClearFrames = 2;
 
-// Tests: return the process-wide renderer state to its values at program load (the effect
-// maker below included).
-void resetRendererState();
-
-// Tests: makes the next Kaleidoscopes build their effect with this function instead of
-// createEffect (null restores the factory).
-void overrideEffectMaker(EffectMaker maker);
+// What only tests use (resetting this state, another effect maker): render/test_seams.h.

@@ -5,9 +5,6 @@
 
 #include "platform/random_draws.h"
 
-AngleMorph angleMorph;
-MirrorWedge morphWedge;
-
 void Vector3::set(float newX, float newY, float newZ)
 {
     x = newX;

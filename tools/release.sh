@@ -54,7 +54,7 @@ export LC_ALL=C
 build=build/release
 rm -rf "$build"
 cmake --preset windows -B "$build" -DPRISMORA_TESTS=OFF -DPRISMORA_WERROR=ON >/dev/null
-cmake --build "$build" --target prismora -j "$(nproc)"
+cmake --build "$build" --target prismora_scr -j "$(nproc)"
 
 # The version as CMake configured it, from the header it generated: kept in one place, the
 # project() line.

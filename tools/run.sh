@@ -28,7 +28,7 @@ if [ -n "$linux" ]; then
   fi
 else
   cmake --preset windows >/dev/null
-  cmake --build --preset windows --target prismora
+  cmake --build --preset windows --target prismora_scr
   scr=$PWD/build/windows/win32/prismora.scr
 fi
 

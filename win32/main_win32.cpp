@@ -4,10 +4,6 @@
 #include "win32/command_line.h"
 #include "win32/shell_win32.h"
 
-HINSTANCE moduleInstance = nullptr;
-RunMode runMode = RunMode::NoMode;
-SaverSettings* currentSettings = nullptr;
-
 namespace {
 
 WindowHandle foregroundWindow() { return GetForegroundWindow(); }

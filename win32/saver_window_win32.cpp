@@ -6,8 +6,6 @@
 #include "win32/saver_run.h"
 #include "win32/shell_win32.h"
 
-std::unique_ptr<Kaleidoscope> currentKaleidoscope;
-
 namespace {
 
 constexpr const char* windowClassName = "OpenGL";

@@ -19,6 +19,8 @@ extern HINSTANCE moduleInstance;
 extern RunMode runMode;
 extern SaverSettings* currentSettings;                     // the entry's record, for the whole run
 extern std::unique_ptr<Kaleidoscope> currentKaleidoscope;  // the running saver's renderer
+// Tests: every piece of this state (and the saver's own-change count below) as at load.
+void resetShellState();
 
 // The GL and GLU functions the saver calls, listed from its objects at build time.
 extern const platform::GlFunction requiredGlFunctions[];

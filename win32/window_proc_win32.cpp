@@ -32,20 +32,12 @@ class Win32SaverHost final : public SaverHost {
     }
 };
 
-int ownWindowChanges = 0;
-
 Win32SaverHost saverHost;
 
 // VerifyScreenSavePwd: the owner window; non-zero when the saver may close.
 using VerifyScreenSavePwdFunction = BOOL(WINAPI*)(HWND);
 
 }  // namespace
-
-void (*displayChangeHandler)() = nullptr;
-
-OwnWindowChange::OwnWindowChange() { ++ownWindowChanges; }
-OwnWindowChange::~OwnWindowChange() { --ownWindowChanges; }
-bool OwnWindowChange::underway() { return ownWindowChanges > 0; }
 
 bool handleNonClientButton(UINT message, SaverSettings& settings)
 {

@@ -8,6 +8,7 @@
 #include "assets/texture_loader.h"
 #include "jpeg_fixtures.h"
 #include "platform/resources.h"
+#include "platform/test_seams.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include "assets/texture_loader.h"
 #include "jpeg_fixtures.h"
 #include "platform/resources.h"
-#include "tests/support/offscreen_gl.h"
+#include "platform/test_seams.h"
+#include "offscreen/offscreen_gl.h"
 
 namespace {
 

@@ -13,11 +13,6 @@
 
 #include "win32/shell_win32.h"
 
-// The process-wide state the procedure reads; in the saver the entry defines it.
-HINSTANCE moduleInstance = nullptr;
-RunMode runMode = RunMode::NoMode;
-SaverSettings* currentSettings = nullptr;
-
 namespace {
 
 enum class Input {
@@ -119,8 +114,7 @@ struct SaverWindow {
         if (parent)
             DestroyWindow(parent);
         dispatchQueued();
-        currentSettings = nullptr;
-        runMode = RunMode::NoMode;
+        resetShellState();
     }
 };
 

@@ -2,6 +2,7 @@
 // the wedge chance, driven by scripted generator values.
 #include <cmath>
 
+#include "platform/test_seams.h"
 #include "tests/effects/photo_fixture.h"
 
 namespace {

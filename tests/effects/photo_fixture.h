@@ -14,8 +14,10 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/random_draws.h"
+#include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
-#include "tests/support/offscreen_gl.h"
+#include "tests/support/core_state_guard.h"
+#include "offscreen/offscreen_gl.h"
 
 // The fraction a generator value gives.
 inline double fraction(int value) { return value * randomFractionScale; }
@@ -55,7 +57,6 @@ class PhotoTest : public ::testing::Test {
         // Few rasteriser threads, so a small CI machine stays responsive; read by Mesa
         // when the process's first context is made. A value already set is kept.
         setenv("LP_NUM_THREADS", "2", 0);
-        resetRendererState();
         platform::pinCalendarSeconds(true, seedSeconds);
         setSceneMilliseconds(0);
         gl = std::make_unique<OffscreenGl>(viewWidth, viewHeight);
@@ -66,17 +67,14 @@ class PhotoTest : public ::testing::Test {
 
     void TearDown() override
     {
-        platform::scriptRandom(nullptr, 0);
         kaleidoscope.reset();
         gl.reset();
-        platform::unscriptCounter();
-        platform::pinCalendarSeconds(false);
-        resetRendererState();
     }
 
     // The effect the renderer's factory made.
     PhotoEffect& effect() { return *activePhotoEffect; }
 
+    CoreStateGuard state;  // first: it resets after the renderer and the context have gone
     int viewWidth;
     int viewHeight;
     std::uint32_t seedSeconds;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/resources.h"
+#include "platform/test_seams.h"
+#include "render/test_seams.h"
 #include "tests/effects/photo_fixture.h"
 #include "tests/effects/picture.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/support/offscreen_gl.h"
+#include "offscreen/offscreen_gl.h"
 
 struct Picture {
     int width = 0;

@@ -2,6 +2,7 @@
 // generation from start, and several passes ending in one frame.
 #include <cmath>
 
+#include "platform/test_seams.h"
 #include "tests/effects/photo_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/random.h"
+#include "platform/test_seams.h"
 
 TEST(Random, SameSeedSameSequenceAlwaysFifteenBits)
 {

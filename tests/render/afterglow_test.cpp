@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_seams.h"
 #include "tests/render/probe_effect.h"
 
 namespace {

@@ -4,9 +4,11 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
 #include "tests/support/alloc_counter.h"
-#include "tests/support/offscreen_gl.h"
+#include "tests/support/core_state_guard.h"
+#include "offscreen/offscreen_gl.h"
 
 namespace {
 
@@ -42,7 +44,6 @@ class FrameAllocation : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        resetRendererState();
         gl = std::make_unique<OffscreenGl>(96, 96);
         ASSERT_TRUE(gl->ok());
     }
@@ -50,8 +51,6 @@ class FrameAllocation : public ::testing::Test {
     {
         kaleidoscope.reset();
         gl.reset();
-        platform::unscriptCounter();
-        resetRendererState();
     }
 
     // Runs frames through every path (mirrors on and off, morphing, with and without the
@@ -68,6 +67,7 @@ class FrameAllocation : public ::testing::Test {
         return alloc_counter::count() - before;
     }
 
+    CoreStateGuard state;  // first: it resets after the renderer and the context have gone
     std::unique_ptr<OffscreenGl> gl;
     std::unique_ptr<Kaleidoscope> kaleidoscope;
     int frameNumber = 0;

@@ -7,6 +7,7 @@
 
 #include "effects/photo_effect.h"
 #include "platform/random_draws.h"
+#include "platform/test_seams.h"
 #include "tests/render/probe_effect.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/random.h"
+#include "platform/test_seams.h"
 #include "render/mirror_wedge.h"
 
 namespace {

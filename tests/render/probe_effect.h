@@ -12,8 +12,11 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
-#include "tests/support/offscreen_gl.h"
+#include "render/test_seams.h"
+#include "tests/support/core_state_guard.h"
+#include "offscreen/offscreen_gl.h"
 
 class ProbeEffect : public Effect {
   public:
@@ -82,7 +85,6 @@ class RendererTest : public ::testing::Test {
 
     void SetUp() override
     {
-        resetRendererState();
         overrideEffectMaker(makeProbe);
         probe = nullptr;
         probeSetUp = nullptr;
@@ -96,9 +98,6 @@ class RendererTest : public ::testing::Test {
         kaleidoscope.reset();
         gl.reset();
         probeSetUp = nullptr;
-        platform::scriptRandom(nullptr, 0);
-        platform::unscriptCounter();
-        resetRendererState();
     }
 
     void makeKaleidoscope()
@@ -118,6 +117,7 @@ class RendererTest : public ::testing::Test {
 
     bool cornerCleared() const { return gl->pixel(1, 1).r == 0; }
 
+    CoreStateGuard state;  // first: it resets after the renderer and the context have gone
     int viewWidth;
     int viewHeight;
     std::unique_ptr<OffscreenGl> gl;

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/random.h"
+#include "platform/test_seams.h"
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
 

@@ -17,8 +17,9 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
-#include "tests/support/offscreen_gl.h"
+#include "offscreen/offscreen_gl.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // OSMesa context for tests: renders into a caller-owned buffer, read back with glReadPixels.
-#include "tests/support/offscreen_gl.h"
+#include "offscreen/offscreen_gl.h"
 
 #include <GL/osmesa.h>
 #include <png.h>
