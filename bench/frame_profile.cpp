@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
-#include "offscreen/offscreen_gl.h"
 
 namespace {
 

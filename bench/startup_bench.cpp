@@ -21,9 +21,9 @@
 
 #include "assets/texture_loader.h"
 #include "effects/photo_effect.h"
+#include "offscreen/offscreen_gl.h"
 #include "platform/resources.h"
 #include "render/kaleidoscope.h"
-#include "offscreen/offscreen_gl.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "platform/random_draws.h"
 #include "render/kaleidoscope.h"
 
-
 const char* const atlasColourResource = "JPEG_ZEZO_RGB";
 const char* const atlasMaskResource = "JPEG_ZEZO_MASK";
 

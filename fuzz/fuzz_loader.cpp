@@ -12,9 +12,9 @@
 #include <jpeglib.h>
 
 #include "assets/texture_loader.h"
+#include "offscreen/offscreen_gl.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
-#include "offscreen/offscreen_gl.h"
 
 namespace {
 

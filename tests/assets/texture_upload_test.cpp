@@ -9,9 +9,9 @@
 
 #include "assets/texture_loader.h"
 #include "jpeg_fixtures.h"
+#include "offscreen/offscreen_gl.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
-#include "offscreen/offscreen_gl.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "effects/photo_effect.h"
+#include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/random_draws.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
 #include "tests/support/core_state_guard.h"
-#include "offscreen/offscreen_gl.h"
 
 // The fraction a generator value gives.
 inline double fraction(int value) { return value * randomFractionScale; }

@@ -2,13 +2,13 @@
 // Every operator new of the process is counted (tests/support/alloc_counter.cpp).
 #include <gtest/gtest.h>
 
+#include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/core_state_guard.h"
-#include "offscreen/offscreen_gl.h"
 
 namespace {
 

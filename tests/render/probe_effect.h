@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
 #include "render/test_seams.h"
 #include "tests/support/core_state_guard.h"
-#include "offscreen/offscreen_gl.h"
 
 class ProbeEffect : public Effect {
   public:

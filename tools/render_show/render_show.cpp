@@ -15,11 +15,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
-#include "offscreen/offscreen_gl.h"
 
 namespace {
 
