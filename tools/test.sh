@@ -24,28 +24,7 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 echo "== style"
 files=$(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror $files
-if grep -rln 'windows\.h' render effects assets; then
-  echo "the portable core must not include windows.h" >&2
-  exit 1
-fi
-# Includes point one way (docs/internals.md): each folder includes none of those named after it.
-includes_none_of() {
-  local folder=$1 other
-  shift
-  for other in "$@"; do
-    if grep -rln "#include \"$other/" "$folder"; then
-      echo "$folder/ must not include $other/" >&2
-      exit 1
-    fi
-  done
-}
-includes_none_of platform render effects assets win32 x11
-includes_none_of assets render effects win32 x11
-includes_none_of render effects win32 x11
-includes_none_of effects win32 x11
-# The two front ends stand side by side: neither includes the other.
-includes_none_of win32 x11
-includes_none_of x11 win32
+# The include boundaries (tools/check_includes.py) are a ctest test of the native build.
 
 # Steps that run in the background, each in a session of its own: a failure of the steps
 # beside them stops every process of theirs.
