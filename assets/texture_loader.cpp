@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/log.h"
 #include "platform/resources.h"
 
 namespace {
@@ -23,11 +24,20 @@ struct LoadState {
     jpeg_decompress_struct decompressor;
     std::jmp_buf recovery;
     ResourceSource* current;  // the source of the image being decoded, if any
+    const char* picture;      // the resource being decoded, for the log line
+    const char* failure;      // why the load failed, the first reason noted
 };
 
 constexpr std::size_t rgbaBytes = 4;
 
 bool isPowerOfTwo(JDIMENSION size) { return size != 0 && (size & (size - 1)) == 0; }
+
+// Why a load failed, for the log line: what and which picture.
+void noteFailure(LoadState& state, const char* why)
+{
+    if (!state.failure)
+        state.failure = why;
+}
 
 // Destroys the decompressor and releases the current source.
 void closeLoad(LoadState& state)
@@ -49,11 +59,16 @@ bool beginImage(LoadState& state, const char* name)
 {
     const unsigned char* data = nullptr;
     std::uint32_t length = 0;
-    if (!platform::lockNamedResource(name, &data, &length))
+    state.picture = name;
+    if (!platform::lockNamedResource(name, &data, &length)) {
+        noteFailure(state, "the resource is missing or empty");
         return false;
+    }
     state.current = createResourceSource(data, length);
-    if (!state.current)
+    if (!state.current) {
+        noteFailure(state, "no memory for its source");
         return false;
+    }
     installResourceSource(&state.decompressor, state.current);
     jpeg_read_header(&state.decompressor, TRUE);
     jpeg_start_decompress(&state.decompressor);
@@ -127,17 +142,27 @@ bool readMask(jpeg_decompress_struct& decompressor, TextureImage& image)
 // The load from its recovery point on. Library errors arrive back at the setjmp below.
 bool runLoad(LoadState& state, TextureImage& image, const char* colourName, const char* maskName)
 {
-    if (setjmp(state.recovery) != 0)
+    if (setjmp(state.recovery) != 0) {
+        noteFailure(state, "the JPEG library cannot decode it");
         return failLoad(state);
+    }
     jpeg_CreateDecompress(&state.decompressor, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
 
-    if (!beginImage(state, colourName) || !readColour(state.decompressor, image))
+    if (!beginImage(state, colourName))
         return failLoad(state);
+    if (!readColour(state.decompressor, image)) {
+        noteFailure(state, "not a colour picture with power-of-two sides that fits in memory");
+        return failLoad(state);
+    }
     releaseResourceSource(state.current);
     state.current = nullptr;
 
-    if (!beginImage(state, maskName) || !readMask(state.decompressor, image))
+    if (!beginImage(state, maskName))
         return failLoad(state);
+    if (!readMask(state.decompressor, image)) {
+        noteFailure(state, "not a grey picture of the colour picture's size");
+        return failLoad(state);
+    }
     closeLoad(state);
     return uploadTexture(image);
 }
@@ -166,7 +191,15 @@ bool loadMaskedJpegTexture(TextureImage& image, const char* colourName, const ch
     // Set before the decompressor is created, which keeps both fields.
     state.decompressor.err = &state.errors;
     state.decompressor.client_data = &state.recovery;
-    return runLoad(state, image, colourName, maskName);
+    if (runLoad(state, image, colourName, maskName))
+        return true;
+    // The picture is drawn untextured, as the design wants; a developer learns why.
+    char line[256];
+    std::snprintf(line, sizeof(line), "texture %s not loaded: %s; drawing untextured",
+                  state.picture ? state.picture : "(none)",
+                  state.failure ? state.failure : "unknown");
+    platform::logLine(line);
+    return false;
 }
 
 bool uploadTexture(TextureImage& image)

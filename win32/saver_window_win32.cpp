@@ -1,6 +1,7 @@
 // The saver window on Windows: its class, the full-screen or preview window, the covers of
 // the other monitors, the pixel format and WGL context, the renderer and the frame loop (the
 // sequence is in saver_run).
+#include "platform/log.h"
 #include "platform/system_gl_win32.h"
 #include "render/kaleidoscope.h"
 #include "win32/saver_run.h"
@@ -214,6 +215,7 @@ void runSaver(HWND parentWindow, int nCmdShow)
     // every one the program calls must be there, or the picture would be wrong or empty.
     std::string failure = platform::bindSystemGl(requiredGlFunctions, requiredGlFunctionCount);
     if (!failure.empty()) {
+        platform::logLine(failure.c_str());
         MessageBoxA(nullptr, failure.c_str(), "Error", MB_OK);
         return;
     }

@@ -4,9 +4,11 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "assets/texture_loader.h"
 #include "jpeg_fixtures.h"
+#include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/test_seams.h"
 
@@ -75,10 +77,21 @@ const FailureCase kFailureCases[] = {
     {"MaskThreeComponents", colour32x16, maskThreeComponents, true, ""},
 };
 
+std::vector<std::string> loggedLines;
+
+void captureLine(const char* line) { loggedLines.emplace_back(line); }
+
 class FailedLoad : public ::testing::TestWithParam<FailureCase> {
   protected:
+    void SetUp() override
+    {
+        loggedLines.clear();
+        platform::setLogSink(captureLine);
+    }
+
     void TearDown() override
     {
+        platform::setLogSink(platform::logToStandardError);
         platform::overrideResource(colourName, nullptr, 0);
         platform::overrideResource(maskName, nullptr, 0);
     }
@@ -107,6 +120,13 @@ TEST_P(FailedLoad, ReturnsFalseWithoutATexture)
 
     EXPECT_FALSE(loaded);
     EXPECT_EQ(image.textureName, 0u);
+    // One line for a developer, naming the picture that failed; the JPEG library's own
+    // message, if any, went to standard error as before.
+    ASSERT_EQ(loggedLines.size(), 1u);
+    const std::string failed =
+        std::string("texture ") + (c.colourDecoded ? maskName : colourName) + " not loaded: ";
+    EXPECT_EQ(loggedLines[0].rfind(failed, 0), 0u) << loggedLines[0];
+    EXPECT_NE(loggedLines[0].find("; drawing untextured"), std::string::npos) << loggedLines[0];
     if (*c.message)
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     else
