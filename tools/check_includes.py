@@ -27,6 +27,7 @@ MAY_INCLUDE = {
     "win32": CORE,
     "x11": CORE,
     "web": CORE,
+    "headless": CORE + ["offscreen"],
     # Programs around the product.
     "tools": CORE + ["offscreen"],
     "fuzz": CORE + ["offscreen", "win32", "x11"],
