@@ -1,4 +1,5 @@
-// Named resources on Linux: a table generated at build time from resources/, which tests
+// Named resources where the program has no resource section of its own (everywhere but
+// Windows): a table generated at build time from resources/, which tests
 // can extend or shadow with fixtures of their own.
 #include "platform/resources.h"
 

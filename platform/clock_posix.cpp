@@ -1,4 +1,4 @@
-// The high-resolution counter on Linux: CLOCK_MONOTONIC in nanoseconds.
+// The high-resolution counter on POSIX systems: CLOCK_MONOTONIC in nanoseconds.
 #include <time.h>
 
 #include "platform/system_clock.h"
