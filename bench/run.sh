@@ -16,8 +16,7 @@ cmake --build --preset windows
 cmake --preset native >/dev/null
 cmake --build --preset native --target photo_bench frame_profile startup_bench prismora x11_bench
 
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+eval "$(python3 tests/e2e/wine_env.py --shell)"
 # The Wine benchmarks use the end-to-end tests' session module; no caches in the tree.
 export PYTHONPATH=$PWD/tests/e2e${PYTHONPATH:+:$PYTHONPATH}
 export PYTHONDONTWRITEBYTECODE=1

@@ -61,7 +61,7 @@ void Kaleidoscope::setViewport(int width, int height)
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(90.0, static_cast<double>(width) / height, 1.0, 20.0);
+    gluPerspective(fieldOfViewDegrees, static_cast<double>(width) / height, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -97,7 +97,7 @@ bool Kaleidoscope::renderFrame(bool mirrors)
         --forcedClearFrames;
 
     glLoadIdentity();
-    gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt(0.0, 0.0, cameraDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     tickClock();
     fx.update();
 

@@ -75,4 +75,11 @@ extern int forcedClearFrames;
 
 constexpr int initialForcedClearFrames = 2;
 
+// The camera: on the z axis this far from the wedge's plane, looking at its apex, with this
+// vertical field of view; the near and far planes of the projection.
+constexpr double cameraDistance = 5.5;
+constexpr double fieldOfViewDegrees = 90.0;
+constexpr double nearPlane = 1.0;
+constexpr double farPlane = 20.0;
+
 // What only tests use (resetting this state, another effect maker): render/test_seams.h.

@@ -32,16 +32,13 @@ else
   scr=$PWD/build/windows/win32/prismora.scr
 fi
 
-export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# Wine runs without address-space randomisation (setarch -R): Debian's Wine has no preloader
-# to keep the addresses Windows needs free, and a randomised layout now and then takes one
-# (Wine then ends at once).
+# The Wine environment and $WINE (without address-space randomisation), from the one place
+# the tests take it from too.
+eval "$(python3 tests/e2e/wine_env.py --shell)"
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "run: press a key, click or move the mouse to end the saver"
-  exec setarch -R wine "$scr" /s
+  exec $WINE "$scr" /s
 fi
 
 shot=${1:-out/prismora-screenshot.png}
@@ -93,7 +90,7 @@ if [ -n "$linux" ]; then
 fi
 
 echo "run: no display; running in a virtual 1280 x 720 display"
-setarch -R wine "$scr" /s &
+$WINE "$scr" /s &
 saver_pid=$!
 for _ in $(seq 300); do
   xdotool search --onlyvisible --name '^SaverWindow$' >/dev/null 2>&1 && break

@@ -15,11 +15,9 @@ bash tools/setup.sh
 werror=OFF
 if [ -n "${CI:-}" ]; then werror=ON; fi
 
-export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/prismora/wine}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# Keep llvmpipe from taking every core, so a 2-core machine stays responsive.
-export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+# The Wine environment (prefix, Wine's own defaults, llvmpipe's threads, $WINE), from the
+# one place the harness takes it from too.
+eval "$(python3 tests/e2e/wine_env.py --shell)"
 
 echo "== style"
 files=$(git ls-files '*.cpp' '*.h')
@@ -65,7 +63,7 @@ echo "== tests: Windows test programs under Wine"
 mkdir -p "$WINEPREFIX"
 wineserver -p60
 trap 'wineserver -k 2>/dev/null || true; stop_background' EXIT
-setarch -R wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+$WINE cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --preset windows -j "$jobs"
 wineserver -k 2>/dev/null || true
 trap stop_background EXIT

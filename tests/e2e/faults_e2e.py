@@ -20,7 +20,7 @@ import shutil
 import subprocess
 import sys
 
-from saver_e2e import expect_gone, start_full_screen
+from saver_steps import expect_gone, start_full_screen
 from wine_session import SCREEN, check, log, main, picture_changes, poll, symmetric_picture
 
 OLD_OPENGL = {"MESA_GL_VERSION_OVERRIDE": "1.1", "MESA_EXTENSION_MAX_YEAR": "1998"}

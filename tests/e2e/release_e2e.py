@@ -20,8 +20,8 @@ import sys
 import tempfile
 import zipfile
 
-from saver_e2e import (built_version, expect_gone, open_dialog, parse_fields, start_full_screen,
-                       version_line)
+from saver_steps import (built_version, expect_gone, open_dialog, parse_fields,
+                         start_full_screen, version_line)
 from wine_session import (NOT_RUN, Failure, Session, driver_arguments, check, log,
                           picture_changes, run_case, symmetric_picture)
 

@@ -16,6 +16,8 @@ import subprocess
 import sys
 import time
 
+from saver_steps import (built_version, checked_out_commit, dialog_value, expect_gone,
+                         open_dialog, parse_fields, start_full_screen, version_line, warm_up)
 from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY,
                           Failure, check, content_fraction, disc_points, log, main,
                           picture_changes, poll,
@@ -27,31 +29,6 @@ from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE,
 # Steps shared by the cases
 
 
-def warm_up(session):
-    """Starts the Wine server and its desktop with the test host, so that the saver's own
-    start does not wait for them."""
-    session.test_host().command("cursor")
-
-
-def start_full_screen(session, *extra, **launch):
-    """Starts /s and waits for its first picture. The pointer stays where the fresh Wine
-    server believes it is, the screen centre, so movement is measured from there. launch:
-    the program and current directory for start_saver."""
-    warm_up(session)
-    saver = session.start_saver("/s", *extra, **launch)
-    window = session.wait_window("SaverWindow")
-    check(poll(lambda: backdrop_shown(session.screenshot()), 30, 0.05), "no frame is shown")
-    # The sprites enter the wedge from its edge, some time into the show.
-    shown = poll(lambda: content_fraction(session.screenshot()) > 0.004, 30, 0.1)
-    check(shown, "the screen shows no sprites")
-    return saver, window
-
-
-def expect_gone(session, saver, what):
-    session.expect_exit(saver, what=f"the saver after {what}")
-    check(not session.windows_named("SaverWindow"), f"the saver window is left after {what}")
-
-
 def move_pointer(session, dx, dy):
     cx, cy = SCREEN[0] // 2, SCREEN[1] // 2
     session.xdotool("mousemove", cx + dx, cy + dy)
@@ -60,33 +37,6 @@ def move_pointer(session, dx, dy):
 def screen_saver_running(session):
     """The system's screen-saver-running flag, read by a new test host process."""
     return session.restart_test_host().value("running", "running") == "1"
-
-
-def built_version():
-    """The version the saver was built with, as the build registers the cases with it."""
-    version = os.environ.get("PRISMORA_VERSION", "")
-    check(re.fullmatch(r"\d+\.\d+\.\d+", version),
-          f"PRISMORA_VERSION is {version!r}, not the build's x.y.z (ctest sets it)")
-    return version
-
-
-def version_line(version):
-    """The dialog's version line: "Version 1.0", with the third number only when not 0."""
-    major, minor, patch = version.split(".")
-    return f"Version {major}.{minor}" + (f".{patch}" if patch != "0" else "")
-
-
-def checked_out_commit():
-    """The commit of the checkout the saver was built from, as its product version names it:
-    seven hex digits, and "-dirty" when tracked files have changes."""
-    source = os.environ.get("PRISMORA_SOURCE", "")
-    check(source, "PRISMORA_SOURCE is not set (ctest sets it)")
-    commit = subprocess.run(["git", "-C", source, "rev-parse", "--short=7", "HEAD"],
-                            capture_output=True, text=True, check=True).stdout.strip()
-    changes = subprocess.run(["git", "-C", source, "status", "--porcelain",
-                              "--untracked-files=no"],
-                             capture_output=True, text=True, check=True).stdout.strip()
-    return f"g{commit}" + ("-dirty" if changes else "")
 
 
 # How long a wrong close of the full-screen saver may take to show (see expect_running).
@@ -388,30 +338,6 @@ DIALOG_CONTROLS = [
     # The version line, from the build's version (check_dialog_template fills it in).
     ("Static", -1, 0x0 | WS_GROUP, (7, 34, 36, 8), None),
 ]
-
-
-def parse_fields(line):
-    fields = {}
-    head, _, text = line.partition(" text=")
-    for part in head.split()[1:]:
-        key, _, value = part.partition("=")
-        fields[key] = value
-    fields["text"] = text
-    return fields
-
-
-def open_dialog(session, *arguments, **launch):
-    dialog_run = session.start_saver(*arguments, **launch)
-    window = session.wait_window("Config dialog")
-    info = session.test_host().command("dialog")
-    return dialog_run, window, info
-
-
-def dialog_value(info, key):
-    for line in info:
-        if line.startswith(key + " "):
-            return line[len(key) + 1:]
-    raise Failure(f"dialog description has no {key}")
 
 
 def check_dialog_template(info):

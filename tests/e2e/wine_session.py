@@ -1,7 +1,8 @@
-"""The harness of the end-to-end tests: the real prismora.scr under Wine in an X server of
-its own (Xvfb), the measures that judge its screenshots, and the protocol of the small
-Windows test host. The case drivers beside this file and the Wine benchmarks in bench/
-import it; nothing here decides what a case expects.
+"""The Wine session of the end-to-end tests: the real prismora.scr under Wine in an X server
+of its own (display.py), the shared Wine prefixes, registry values of any type, and the
+protocol of the small Windows test host. The picture measures are in pictures.py, what
+every driver shares in cases.py. The case drivers beside this file and the Wine benchmarks
+in bench/ import these; nothing here decides what a case expects.
 
 Every wait is bounded. The Wine prefixes are shared by every test run on the machine:
 $WINEPREFIX (else ~/.cache/prismora/wine) and, for sessions that may run side by side,
@@ -10,239 +11,29 @@ prefixes $PRISMORA_E2E_PREFIXES names, a list of paths separated by ":". A sessi
 holds the lock file beside one prefix for its whole run, so sessions take turns on each
 prefix's Wine server, and each waits for the previous server of its prefix to end.
 """
-import argparse
 import contextlib
 import fcntl
-import math
 import os
 import queue
 import random
 import re
-import select
 import shlex
 import shutil
-import signal
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 
-SCREEN = (1280, 720)
+from cases import NOT_RUN, Failure, check, driver_arguments, log, poll, run_case, stop_process  # noqa: F401
+from display import SCREEN, Image, Xvfb, cropped, root_screenshot  # noqa: F401
+from pictures import (DISC_POINTS, DISC_RADIUS, backdrop_shown, changed_fraction,  # noqa: F401
+                      content_fraction, disc_points, is_red, luma, mirror_match, outline_score,
+                      picture_changes, red_outline, symmetric_picture)
+from wine_env import DEFAULT_PREFIX, WINE, WINEBOOT, wine_environment  # noqa: F401
+
 SCREEN_SAVERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers"
 OWN_KEY = r"HKCU\Software\Orvik\Glintbox"
 X11_DRIVER_KEY = r"HKCU\Software\Wine\X11 Driver"
-# The kaleidoscope's disc: wedge radius 4 seen from 5.5 with a 90 degree vertical field.
-DISC_RADIUS = SCREEN[1] / 2 * 4 / 5.5
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def log(message):
-    print(message, flush=True)
-
-
-def poll(predicate, timeout, interval=0.05):
-    """The first true value of predicate() within timeout seconds, else None."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            return None
-        time.sleep(interval)
-
-
-# ---------------------------------------------------------------------------------------
-# Screenshots and what they show
-
-
-class Image:
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
-
-    def save_png(self, path):
-        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
-                        "rgb:-", path], input=self.rgb, check=False)
-
-
-def disc_points(width, height, radius, step=2):
-    """Sample points (x, y) of the left half of a disc about the picture's centre."""
-    cx, cy = width / 2, height / 2
-    points = []
-    for y in range(0, height, step):
-        for x in range(0, width // 2, step):
-            dx, dy = x + 0.5 - cx, y + 0.5 - cy
-            if dx * dx + dy * dy <= radius * radius:
-                points.append((x, y))
-    return points
-
-
-DISC_POINTS = disc_points(SCREEN[0], SCREEN[1], DISC_RADIUS * 0.95)
-
-
-def luma(p):
-    return (p[0] * 299 + p[1] * 587 + p[2] * 114) // 1000
-
-
-def content_fraction(image, points=DISC_POINTS):
-    """Share of points showing picture content: brighter than the dark backdrop."""
-    bright = 0
-    for x, y in points:
-        if luma(image.pixel(x, y)) > 80 or luma(image.pixel(image.width - 1 - x, y)) > 80:
-            bright += 1
-    return bright / max(1, len(points))
-
-
-def mirror_match(image, points=DISC_POINTS, axis=None):
-    """Among content points, the share whose mirror image across a vertical line (the
-    picture's centre line unless given) has nearly the same colour. A pixel's mirror image
-    may land one pixel off, so the closest of its 3 x 3 neighbours counts."""
-    mirror = image.width - 1 if axis is None else 2 * axis
-    content = matched = 0
-    for x, y in points:
-        a = image.pixel(x, y)
-        mx = mirror - x
-        if not 1 <= mx < image.width - 1 or not 1 <= y < image.height - 1:
-            continue
-        b = image.pixel(mx, y)
-        if luma(a) <= 80 and luma(b) <= 80:
-            continue
-        content += 1
-        best = min(max(abs(a[i] - n[i]) for i in range(3))
-                   for n in (image.pixel(mx + dx, y + dy) for dx in (-1, 0, 1)
-                             for dy in (-1, 0, 1)))
-        if best <= 48:
-            matched += 1
-    return matched / max(1, content)
-
-
-def changed_fraction(first, second, points=DISC_POINTS):
-    changed = 0
-    for x, y in points:
-        for px in (x, first.width - 1 - x):
-            a, b = first.pixel(px, y), second.pixel(px, y)
-            if max(abs(a[i] - b[i]) for i in range(3)) > 40:
-                changed += 1
-    return changed / max(1, 2 * len(points))
-
-
-def backdrop_shown(image):
-    """A frame is on screen: the backdrop's coloured lower edge has replaced the black."""
-    row = image.height - 4
-    blue = sum(image.pixel(x, row)[2] for x in range(0, image.width, 16))
-    return blue / (image.width / 16) > 10
-
-
-def is_red(p):
-    """The wedge outline's pure red. Red and orange sprites (apples, cherries, an orange
-    slice) come close to a looser red often enough to pass for an outline over a few
-    screenshots; they never come this close."""
-    return p[0] >= 200 and p[1] <= 30 and p[2] <= 30
-
-
-def outline_score(images, angle):
-    """Share of points along the outline of a wedge of this angle (apex at the centre,
-    first edge straight down, radius 4 at distance 5.5) that are red in some screenshot.
-    The screenshots are of one size: the screen's or a window's."""
-    width, height = images[0].width, images[0].height
-    radius = height / 2 * 4 / 5.5
-    cx, cy = width / 2, height / 2
-    apex = (cx, cy)
-    start = (cx, cy + radius)
-    end = (cx + radius * math.sin(math.radians(angle)),
-           cy + radius * math.cos(math.radians(angle)))
-    samples = []
-    for a, b in ((apex, start), (apex, end), (start, end)):
-        length = math.dist(a, b)
-        for i in range(4, int(length) - 4, 3):
-            t = i / length
-            samples.append((round(a[0] + (b[0] - a[0]) * t), round(a[1] + (b[1] - a[1]) * t)))
-    found = 0
-    for x, y in samples:
-        if any(is_red(image.pixel(x + dx, y + dy)) for image in images
-               for dx in range(-2, 3) for dy in range(-2, 3)):
-            found += 1
-    return found / len(samples)
-
-
-def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03,
-                      points=DISC_POINTS):
-    """The first screenshot within timeout seconds that shows a fair amount of sprite and
-    is mirror-symmetric about the centre line. While the wedge angle morphs (two seconds
-    now and then) the copies do not close the circle and no picture is symmetric, so one
-    screenshot alone cannot be judged. Fails with the best match seen. points: where to
-    look (the full-screen disc unless given)."""
-    best = {"match": 0.0, "content": 0.0, "control": 0.0}
-
-    def judge():
-        image = session.screenshot()
-        content = content_fraction(image, points)
-        if content < least_content:
-            return None
-        match = mirror_match(image, points)
-        if match > best["match"]:
-            control = mirror_match(image, points, axis=image.width // 2 - 40)
-            best.update(match=match, content=content, control=control)
-        return image if match >= threshold else None
-
-    image = poll(judge, timeout, 0.1)
-    log(f"mirror match {best['match']:.3f} with content {best['content']:.3f} "
-        f"(across a line 40 pixels aside: {best['control']:.3f})")
-    check(image, f"no mirror-symmetric picture within {timeout} s (best {best['match']:.2f})")
-    return image
-
-
-def red_outline(session, timeout=30, unmirrored=False, points=DISC_POINTS):
-    """Waits, bounded, for the red outline of one unmirrored wedge and returns the last
-    screenshot. Sprites drawn after the outline hide parts of it; they move on, the outline
-    stays, so it is looked for over the last six screenshots. While the wedge angle morphs (two
-    seconds now and then) it matches no angle of the table: the search goes on until it does.
-    unmirrored: the last screenshot must also show no mirror images (judged at points: those
-    of the screenshots' size)."""
-    shots, best = [], [0.0, 0.0, 1.0]
-
-    def outlined():
-        shots.append(session.screenshot())
-        del shots[:-6]
-        if len(shots) < 6:
-            return False
-        score, angle = max((outline_score(shots, 360 / n), 360 / n) for n in range(10, 24, 2))
-        symmetric = mirror_match(shots[-1], points) if unmirrored else 0.0
-        if score > best[0]:
-            best[:] = [score, angle, symmetric]
-        return score >= 0.6 and symmetric < 0.7
-
-    found = poll(outlined, timeout, 0.3)
-    if unmirrored:
-        log(f"outline of the {best[1]:.1f} degree wedge: {best[0]:.2f} red; "
-            f"mirror match {best[2]:.2f}")
-        check(found, f"no red wedge outline on an unmirrored picture within {timeout} s (best "
-                     f"outline {best[0]:.2f}, its mirror match {best[2]:.2f})")
-    else:
-        log(f"outline of the {best[1]:.1f} degree wedge: {best[0]:.2f} red")
-        check(found, f"no red wedge outline within {timeout} s (best {best[0]:.2f})")
-    return shots[-1]
-
-
-def picture_changes(session, first, timeout=5, points=DISC_POINTS):
-    """The picture moves: a screenshot that differs from first comes within timeout."""
-    changed = poll(lambda: changed_fraction(first, session.screenshot(), points) >= 0.01,
-                   timeout, 0.25)
-    check(changed, f"the picture does not change within {timeout} s")
-
 
 # ---------------------------------------------------------------------------------------
 # The X server and the Wine prefix
@@ -258,7 +49,7 @@ def shared_prefixes():
         check(paths, f"PRISMORA_E2E_PREFIXES={setting!r} names no Wine prefix")
         return [os.path.abspath(os.path.expanduser(p)) for p in paths]
     base = os.path.abspath(os.path.expanduser(os.environ.get("WINEPREFIX")
-                                              or "~/.cache/prismora/wine"))
+                                              or DEFAULT_PREFIX))
     count = max(1, int(setting))
     return [base] + [f"{base}-{n}" for n in range(2, count + 1)]
 
@@ -287,79 +78,6 @@ def take_prefix_lock(prefixes, timeout):
     finally:
         for lock, _ in locks:
             lock.close()
-
-
-class Xvfb:
-    """A virtual X server on a display number it picks itself (-displayfd with no number),
-    so two servers started at once never compete for one. more_screens: further screens
-    beside the first, joined into one by Xinerama (this Xvfb puts them all at the origin);
-    white_root: a white root window in place of the black one, so that what no window covers
-    shows."""
-
-    def __init__(self, screen, glx=True, timeout=20, more_screens=(), white_root=False):
-        self.log = tempfile.TemporaryFile()
-        read_end, write_end = os.pipe()
-        command = ["Xvfb", "-displayfd", str(write_end)]
-        for number, size in enumerate((screen, *more_screens)):
-            command += ["-screen", str(number), f"{size[0]}x{size[1]}x24"]
-        if more_screens:
-            command.append("+xinerama")
-        if white_root:
-            command.append("-wr")
-        command += ["-nolisten", "tcp", "-noreset"]
-        if not glx:
-            command += ["-extension", "GLX"]
-        self.process = subprocess.Popen(command, pass_fds=(write_end,),
-                                        stdout=subprocess.DEVNULL, stderr=self.log)
-        os.close(write_end)
-        # The read end stays open while the server runs: a write into a closed pipe is
-        # fatal to it ("Cannot write display number to fd").
-        self.pipe = read_end
-        try:
-            reported = b""
-            deadline = time.monotonic() + timeout
-            while not reported.endswith(b"\n") and time.monotonic() < deadline:
-                ready, _, _ = select.select([read_end], [], [], deadline - time.monotonic())
-                if not ready:
-                    break
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    break
-                reported += chunk
-            number = reported.decode().strip()
-            check(number.isdigit(), f"Xvfb did not report a display within {timeout} s: "
-                                    f"{self.output()}")
-            self.display = f":{number}"
-        except BaseException:
-            self.stop()
-            raise
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")[-2000:]
-
-    def stop(self):
-        stop_process(self.process)
-        if self.pipe is not None:
-            os.close(self.pipe)
-            self.pipe = None
-        self.log.close()
-
-
-# How Wine programs are started: with the address-space layout of the process not
-# randomised. Debian's Wine 8 has no preloader to reserve the addresses Windows keeps for
-# itself, so now and then (about one start in 4,000 here) a randomised layout has already taken
-# the address of the shared user data, and Wine ends at once with status 1 and no output.
-WINE = ["setarch", "-R", "wine"]
-WINEBOOT = ["setarch", "-R", "wineboot"]
-
-
-def wine_environment():
-    env = dict(os.environ)
-    env.setdefault("WINEDEBUG", "-all")
-    env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
-    env.setdefault("LP_NUM_THREADS", "2")
-    return env
 
 
 # ---------------------------------------------------------------------------------------
@@ -665,33 +383,11 @@ class Session:
 
     def screenshot(self):
         """The primary screen's area of the root window."""
-        image = self.root_screenshot()
-        if (image.width, image.height) == self.screen:
-            return image
-        width, height = self.screen
-        row = image.width * 3
-        rgb = b"".join(image.rgb[y * row:y * row + width * 3] for y in range(height))
-        return Image(width, height, rgb)
+        return cropped(self.root_screenshot(), self.screen)
 
     def root_screenshot(self, attempts=5):
-        """The whole root window, every screen's area. xwd looks at every window to find the
-        visuals on the screen, and fails (BadWindow) when one of them is destroyed meanwhile:
-        such an attempt is made again, a few times."""
-        width, height = self.root_size
-        for _ in range(attempts):
-            xwd = subprocess.Popen(["xwd", "-root", "-silent", "-display", self.xvfb.display],
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"],
-                                 stdin=xwd.stdout, capture_output=True, timeout=30).stdout
-            xwd.stdout.close()
-            error = xwd.stderr.read().decode(errors="replace").strip()
-            xwd.stderr.close()
-            xwd.wait(30)
-            if xwd.returncode == 0 and len(rgb) == width * height * 3:
-                return Image(width, height, rgb)
-        raise Failure(f"no screenshot in {attempts} attempts: xwd exited with "
-                      f"{xwd.returncode} ({error or 'no message'}), {len(rgb)} bytes of "
-                      f"{width * height * 3}")
+        """The whole root window, every screen's area (retried as display.py does)."""
+        return root_screenshot(self.xvfb.display, *self.root_size, attempts=attempts)
 
     def save(self, image, name):
         """Keeps a screenshot among the artifacts, when there is a folder for them."""
@@ -784,56 +480,6 @@ class PlainSession:
         self.env = dict(os.environ)
 
     run = Session.run
-
-
-# The exit code of a case that cannot run because the Windows build is missing; ctest takes
-# it as "skipped" (SKIP_RETURN_CODE).
-NOT_RUN = 77
-
-
-def driver_arguments(cases, description, inputs):
-    """The command line every case driver shares: --list prints the case names for ctest
-    and ends the driver, else the one case named is to run. inputs: the driver's own options,
-    (flag, help text) pairs; --artifacts is the folder for screenshots."""
-    parser = argparse.ArgumentParser(description=description)
-    for flag, text in inputs:
-        parser.add_argument(flag, help=text)
-    parser.add_argument("--artifacts")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(cases))
-        sys.exit(0)
-    if args.case not in cases:
-        parser.error(f"unknown case {args.case!r}")
-    return args
-
-
-def run_case(name, body):
-    """Runs one case: exit code 0 when body() passed, 1 when it failed with a Failure (which
-    is logged). A ctest timeout's SIGTERM still runs the case's clean-up."""
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    started = time.monotonic()
-    try:
-        body()
-    except Failure as failure:
-        log(f"FAILED {name}: {failure}")
-        return 1
-    log(f"passed {name} in {time.monotonic() - started:.1f} s")
-    return 0
-
-
-def stop_process(process, grace=10):
-    """Ends a process of the tests: SIGTERM, then after grace seconds SIGKILL."""
-    if process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(10)
 
 
 def main(cases, description, needs_no_wine=(), needs_no_glx=(), session_options=None):

@@ -47,8 +47,23 @@ void usage(std::FILE* to)
             "  --mirrors  on: the full kaleidoscope; off: one outlined wedge (default on)\n"
             "  --times    scene times in seconds to write, e.g. 0,2.5,10\n"
             "  --frames   write N frames at 0, S, 2S, ... seconds (step default 1)\n"
+            "  --geometry print the renderer's camera and wedge table as JSON, and end\n"
             "  --out      folder for the PNG files (default .); files are\n"
             "             NAME_<milliseconds>ms.png, or NAME.png for a single --times value\n");
+}
+
+// The renderer's geometry, for the tests that judge screenshots: the camera, the wedge radius
+// and the wedge table's angles, as JSON, so that they are written down once, in render/.
+void printGeometry()
+{
+    MirrorWedge wedges[wedgeCount];
+    buildWedgeTable(wedges);
+    std::printf("{\"cameraDistance\": %.17g, \"fieldOfViewDegrees\": %.17g, "
+                "\"wedgeRadius\": %.17g, \"wedgeAngles\": [",
+                cameraDistance, fieldOfViewDegrees, double{wedgeRadius});
+    for (int i = 0; i < wedgeCount; ++i)
+        std::printf("%s%.9g", i ? ", " : "", double{wedges[i].angle});
+    std::printf("]}\n");
 }
 
 bool parseSeconds(const char* text, std::int64_t& ms)
@@ -105,6 +120,10 @@ bool parseArguments(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            std::exit(0);
+        }
+        if (arg == "--geometry") {
+            printGeometry();
             std::exit(0);
         }
         if (i + 1 >= argc) {

@@ -1,0 +1,119 @@
+"""The X side of the end-to-end tests: a virtual X server of its own (Xvfb) and the
+screenshots taken of it. The one retrying screenshot path is here: xwd fails when a window
+goes while it looks, and is then asked again, a few times."""
+import os
+import select
+import subprocess
+import tempfile
+import time
+
+from cases import Failure, check, stop_process
+
+# The primary screen of every session unless a case asks for another.
+SCREEN = (1280, 720)
+
+
+class Image:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def save_png(self, path):
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
+                        "rgb:-", path], input=self.rgb, check=False)
+
+
+def root_screenshot(display, width, height, attempts=5):
+    """The whole root window of the display, every screen's area (width x height). xwd looks
+    at every window to find the visuals on the screen, and fails (BadWindow) when one of them
+    is destroyed meanwhile: such an attempt is made again, a few times."""
+    for _ in range(attempts):
+        xwd = subprocess.Popen(["xwd", "-root", "-silent", "-display", display],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"],
+                             stdin=xwd.stdout, capture_output=True, timeout=30).stdout
+        xwd.stdout.close()
+        error = xwd.stderr.read().decode(errors="replace").strip()
+        xwd.stderr.close()
+        xwd.wait(30)
+        if xwd.returncode == 0 and len(rgb) == width * height * 3:
+            return Image(width, height, rgb)
+    raise Failure(f"no screenshot in {attempts} attempts: xwd exited with "
+                  f"{xwd.returncode} ({error or 'no message'}), {len(rgb)} bytes of "
+                  f"{width * height * 3}")
+
+
+def cropped(image, size):
+    """The top-left size of the image (the primary screen's area of the root)."""
+    if (image.width, image.height) == tuple(size):
+        return image
+    width, height = size
+    row = image.width * 3
+    rgb = b"".join(image.rgb[y * row:y * row + width * 3] for y in range(height))
+    return Image(width, height, rgb)
+
+
+class Xvfb:
+    """A virtual X server on a display number it picks itself (-displayfd with no number),
+    so two servers started at once never compete for one. more_screens: further screens
+    beside the first, joined into one by Xinerama (this Xvfb puts them all at the origin);
+    white_root: a white root window in place of the black one, so that what no window covers
+    shows."""
+
+    def __init__(self, screen, glx=True, timeout=20, more_screens=(), white_root=False):
+        self.log = tempfile.TemporaryFile()
+        read_end, write_end = os.pipe()
+        command = ["Xvfb", "-displayfd", str(write_end)]
+        for number, size in enumerate((screen, *more_screens)):
+            command += ["-screen", str(number), f"{size[0]}x{size[1]}x24"]
+        if more_screens:
+            command.append("+xinerama")
+        if white_root:
+            command.append("-wr")
+        command += ["-nolisten", "tcp", "-noreset"]
+        if not glx:
+            command += ["-extension", "GLX"]
+        self.process = subprocess.Popen(command, pass_fds=(write_end,),
+                                        stdout=subprocess.DEVNULL, stderr=self.log)
+        os.close(write_end)
+        # The read end stays open while the server runs: a write into a closed pipe is
+        # fatal to it ("Cannot write display number to fd").
+        self.pipe = read_end
+        try:
+            reported = b""
+            deadline = time.monotonic() + timeout
+            while not reported.endswith(b"\n") and time.monotonic() < deadline:
+                ready, _, _ = select.select([read_end], [], [], deadline - time.monotonic())
+                if not ready:
+                    break
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    break
+                reported += chunk
+            number = reported.decode().strip()
+            check(number.isdigit(), f"Xvfb did not report a display within {timeout} s: "
+                                    f"{self.output()}")
+            self.display = f":{number}"
+        except BaseException:
+            self.stop()
+            raise
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")[-2000:]
+
+    def stop(self):
+        stop_process(self.process)
+        if self.pipe is not None:
+            os.close(self.pipe)
+            self.pipe = None
+        self.log.close()
+
+
+# How Wine programs are started: with the address-space layout of the process not
+# randomised. Debian's Wine 8 has no preloader to reserve the addresses Windows keeps for
+# itself, so now and then (about one start in 4,000 here) a randomised layout has already taken
+# the address of the shared user data, and Wine ends at once with status 1 and no output.
