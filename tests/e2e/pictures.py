@@ -8,9 +8,6 @@ from cases import check, log, poll
 from display import SCREEN
 from geometry import disc_radius, wedge_angles
 
-DISC_RADIUS = disc_radius(SCREEN[1])
-
-
 def disc_points(width, height, radius, step=2):
     """Sample points (x, y) of the left half of a disc about the picture's centre."""
     cx, cy = width / 2, height / 2
@@ -23,15 +20,24 @@ def disc_points(width, height, radius, step=2):
     return points
 
 
-DISC_POINTS = disc_points(SCREEN[0], SCREEN[1], DISC_RADIUS * 0.95)
+_screen_points = []
+
+
+def screen_disc_points():
+    """The sample points of the full-screen disc (the renderer's geometry is read once, when
+    first needed: listing the cases needs no build)."""
+    if not _screen_points:
+        _screen_points.extend(disc_points(SCREEN[0], SCREEN[1], disc_radius(SCREEN[1]) * 0.95))
+    return _screen_points
 
 
 def luma(p):
     return (p[0] * 299 + p[1] * 587 + p[2] * 114) // 1000
 
 
-def content_fraction(image, points=DISC_POINTS):
+def content_fraction(image, points=None):
     """Share of points showing picture content: brighter than the dark backdrop."""
+    points = points or screen_disc_points()
     bright = 0
     for x, y in points:
         if luma(image.pixel(x, y)) > 80 or luma(image.pixel(image.width - 1 - x, y)) > 80:
@@ -39,10 +45,11 @@ def content_fraction(image, points=DISC_POINTS):
     return bright / max(1, len(points))
 
 
-def mirror_match(image, points=DISC_POINTS, axis=None):
+def mirror_match(image, points=None, axis=None):
     """Among content points, the share whose mirror image across a vertical line (the
     picture's centre line unless given) has nearly the same colour. A pixel's mirror image
     may land one pixel off, so the closest of its 3 x 3 neighbours counts."""
+    points = points or screen_disc_points()
     mirror = image.width - 1 if axis is None else 2 * axis
     content = matched = 0
     for x, y in points:
@@ -62,7 +69,8 @@ def mirror_match(image, points=DISC_POINTS, axis=None):
     return matched / max(1, content)
 
 
-def changed_fraction(first, second, points=DISC_POINTS):
+def changed_fraction(first, second, points=None):
+    points = points or screen_disc_points()
     changed = 0
     for x, y in points:
         for px in (x, first.width - 1 - x):
@@ -112,7 +120,7 @@ def outline_score(images, angle):
 
 
 def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03,
-                      points=DISC_POINTS):
+                      points=None):
     """The first screenshot within timeout seconds that shows a fair amount of sprite and
     is mirror-symmetric about the centre line. While the wedge angle morphs (two seconds
     now and then) the copies do not close the circle and no picture is symmetric, so one
@@ -138,13 +146,14 @@ def symmetric_picture(session, timeout, threshold=0.9, least_content=0.03,
     return image
 
 
-def red_outline(session, timeout=30, unmirrored=False, points=DISC_POINTS):
+def red_outline(session, timeout=30, unmirrored=False, points=None):
     """Waits, bounded, for the red outline of one unmirrored wedge and returns the last
     screenshot. Sprites drawn after the outline hide parts of it; they move on, the outline
     stays, so it is looked for over the last six screenshots. While the wedge angle morphs (two
     seconds now and then) it matches no angle of the table: the search goes on until it does.
     unmirrored: the last screenshot must also show no mirror images (judged at points: those
     of the screenshots' size)."""
+    points = points or screen_disc_points()
     shots, best = [], [0.0, 0.0, 1.0]
 
     def outlined():
@@ -170,8 +179,9 @@ def red_outline(session, timeout=30, unmirrored=False, points=DISC_POINTS):
     return shots[-1]
 
 
-def picture_changes(session, first, timeout=5, points=DISC_POINTS):
+def picture_changes(session, first, timeout=5, points=None):
     """The picture moves: a screenshot that differs from first comes within timeout."""
+    points = points or screen_disc_points()
     changed = poll(lambda: changed_fraction(first, session.screenshot(), points) >= 0.01,
                    timeout, 0.25)
     check(changed, f"the picture does not change within {timeout} s")

@@ -18,7 +18,8 @@ import time
 
 from saver_steps import (built_version, checked_out_commit, dialog_value, expect_gone,
                          open_dialog, parse_fields, start_full_screen, version_line, warm_up)
-from wine_session import (DISC_RADIUS, OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY,
+from geometry import disc_radius
+from wine_session import (OWN_KEY, SCREEN, SCREEN_SAVERS_KEY, WINE, X11_DRIVER_KEY,
                           Failure, check, content_fraction, disc_points, log, main,
                           picture_changes, poll,
                           backdrop_shown, red_outline, reg_binary, reg_dword,
@@ -909,7 +910,7 @@ def case_saver_follows_a_display_change(session):
         check(poll(lambda: host.value("rect saver", "rect") == grown, 15, 0.1),
               f"the saver window stays at {host.value('rect saver', 'rect')} on a display of "
               f"{width} x {height}")
-        points = disc_points(width, height, DISC_RADIUS * height / SCREEN[1] * 0.95)
+        points = disc_points(width, height, disc_radius(height) * 0.95)
         image = symmetric_picture(session, timeout=20, points=points)
         session.save(image, "display_change.png")
         session.xdotool("key", "a")

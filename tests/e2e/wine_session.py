@@ -26,9 +26,9 @@ import time
 
 from cases import NOT_RUN, Failure, check, driver_arguments, log, poll, run_case, stop_process  # noqa: F401
 from display import SCREEN, Image, Xvfb, cropped, root_screenshot  # noqa: F401
-from pictures import (DISC_POINTS, DISC_RADIUS, backdrop_shown, changed_fraction,  # noqa: F401
+from pictures import (backdrop_shown, changed_fraction,  # noqa: F401
                       content_fraction, disc_points, is_red, luma, mirror_match, outline_score,
-                      picture_changes, red_outline, symmetric_picture)
+                      picture_changes, red_outline, screen_disc_points, symmetric_picture)
 from wine_env import DEFAULT_PREFIX, WINE, WINEBOOT, wine_environment  # noqa: F401
 
 SCREEN_SAVERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Screen Savers"
