@@ -172,9 +172,12 @@ bool parseVisual(const char* text, VisualRequest& visual)
         const char* name;
         VisualClass visualClass;
     } classes[] = {
-        {"staticgray", VisualClass::StaticGray},   {"grayscale", VisualClass::GrayScale},
-        {"staticcolor", VisualClass::StaticColor}, {"pseudocolor", VisualClass::PseudoColor},
-        {"truecolor", VisualClass::TrueColor},     {"directcolor", VisualClass::DirectColor},
+        {"staticgray", VisualClass::StaticGrayClass},
+        {"grayscale", VisualClass::GrayScaleClass},
+        {"staticcolor", VisualClass::StaticColorClass},
+        {"pseudocolor", VisualClass::PseudoColorClass},
+        {"truecolor", VisualClass::TrueColorClass},
+        {"directcolor", VisualClass::DirectColorClass},
     };
     VisualRequest parsed;
     if (sameWord(text, "best")) {

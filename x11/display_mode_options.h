@@ -26,14 +26,15 @@ struct WindowGeometry {
     bool yFromBottom = false;
 };
 
-// The X visual classes, numbered as X numbers them (X.h), so no X header is needed here.
+// The X visual classes, numbered as X numbers them (X.h), so no X header is needed here;
+// named apart from X.h's macros of the same words.
 enum class VisualClass {
-    StaticGray = 0,
-    GrayScale = 1,
-    StaticColor = 2,
-    PseudoColor = 3,
-    TrueColor = 4,
-    DirectColor = 5,
+    StaticGrayClass = 0,
+    GrayScaleClass = 1,
+    StaticColorClass = 2,
+    PseudoColorClass = 3,
+    TrueColorClass = 4,
+    DirectColorClass = 5,
 };
 
 // -visual: which visual a window the program makes gets.
@@ -46,8 +47,8 @@ enum class VisualKind {
 
 struct VisualRequest {
     VisualKind kind = VisualKind::Best;
-    VisualClass visualClass = VisualClass::TrueColor;  // with VisualKind::Class
-    std::uint32_t id = 0;                              // with VisualKind::Id
+    VisualClass visualClass = VisualClass::TrueColorClass;  // with VisualKind::Class
+    std::uint32_t id = 0;                                   // with VisualKind::Id
 };
 
 // The pause after each frame unless -delay says otherwise: the 10 ms every front end keeps.

@@ -127,7 +127,7 @@ void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 constexpr auto Best = VisualKind::Best;
 constexpr auto ByClass = VisualKind::Class;
 constexpr auto ById = VisualKind::Id;
-constexpr auto True = VisualClass::TrueColor;
+constexpr auto True = VisualClass::TrueColorClass;
 
 const SettingsCase kSettings[] = {
     {"Defaults", {}, Run, false, 10000, Best, True, 0, false, false, 0},
@@ -178,7 +178,7 @@ const SettingsCase kSettings[] = {
      false,
      10000,
      ByClass,
-     VisualClass::DirectColor,
+     VisualClass::DirectColorClass,
      0,
      false,
      false,
@@ -189,7 +189,7 @@ const SettingsCase kSettings[] = {
      false,
      10000,
      ByClass,
-     VisualClass::PseudoColor,
+     VisualClass::PseudoColorClass,
      0,
      false,
      false,
