@@ -10,6 +10,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 from x11_harness import Failure, check, log, poll, stop_process, symmetric_picture
 
@@ -286,7 +287,40 @@ def case_manual_page(session):
     check("xscreensaver(1)" in see_also, "SEE ALSO does not name xscreensaver(1)")
 
 
+# -- the settings description ------------------------------------------------------------
+
+def case_settings(session):
+    # prismora.xml follows the convention of the daemon's GL modes, which its settings
+    # program reads: gl="yes", the "Frame rate" slider on --delay from 0 to 100000 turned
+    # round (right is faster) with today's pause as its default, "Show frame rate" setting
+    # --fps, and a description whose last line names the authors and the year. Every
+    # argument the settings program may add is one prismora takes.
+    description = ElementTree.parse(os.path.join(session.args.source, "x11", "prismora.xml"))
+    root = description.getroot()
+    check(root.get("gl") == "yes", "the description does not say the mode draws with OpenGL")
+    numbers = {n.get("id"): n.attrib for n in root.iter("number")}
+    booleans = {b.get("id"): b.attrib for b in root.iter("boolean")}
+    check(numbers.get("delay") == {
+        "id": "delay", "type": "slider", "arg": "--delay %", "_label": "Frame rate",
+        "_low-label": "Low", "_high-label": "High", "low": "0", "high": "100000",
+        "default": "10000", "convert": "invert"}, f"the frame rate slider is {numbers}")
+    check(booleans.get("showfps") == {"id": "showfps", "_label": "Show frame rate",
+                                      "arg-set": "--fps"}, f"the frame rate box is {booleans}")
+    last = root.find("_description").text.strip().splitlines()[-1]
+    check(last == "Written by The Prismora authors; 2026.", f"the description ends {last!r}")
+    arguments = [c.get("arg") for c in root.iter("command")]
+    for number in numbers.values():
+        arguments += number["arg"].replace("%", number["high"]).split()
+    for boolean in booleans.values():
+        arguments += [boolean[a] for a in ("arg-set", "arg-unset") if a in boolean]
+    result = subprocess.run([session.args.program, *arguments, "--help"], capture_output=True,
+                            text=True, timeout=30)
+    log(f"prismora {' '.join(arguments)} --help: status {result.returncode}")
+    check(result.returncode == 0, f"prismora refuses the settings' arguments:\n{result.stderr}")
+
+
 CASES = {
+    "settings": case_settings,
     "daemon": case_daemon,
     "package": case_package,
     "manual_page": case_manual_page,
