@@ -92,8 +92,8 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "first-frame") == 0) {
         FirstFrame observer(static_cast<double>(std::strtoll(argv[2], nullptr, 10)) * 1e-6);
-        return runDisplayMode(parsed.options, &observer);
+        return runDisplayMode(parsed, &observer);
     }
     Allocations observer(std::strtol(argv[2], nullptr, 10));
-    return runDisplayMode(parsed.options, &observer);
+    return runDisplayMode(parsed, &observer);
 }

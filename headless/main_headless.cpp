@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "offscreen/offscreen_gl.h"
+#include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"

@@ -16,9 +16,6 @@ void scriptRandom(const int* values, std::size_t count);
 // How many values nextRandom has returned since the process started (or the last reset).
 std::uint64_t randomDrawCount();
 
-// Pins the calendar time the renderer seeds the generator with, so a show is repeatable.
-void pinCalendarSeconds(bool pinned, std::uint32_t seconds = 0);
-
 // While scripted, counterNow and counterFrequency return these values.
 void scriptCounter(std::int64_t now, std::int64_t frequency);
 void unscriptCounter();

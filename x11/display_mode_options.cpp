@@ -1,20 +1,38 @@
-// The display mode's options: where to draw, the window's geometry and "Use Mirrors".
+// The display mode's options: where to draw, the window's geometry, "Use Mirrors", the frame
+// rate shown and the pause between frames, the visual, and the resources that may set them.
 #include "x11/display_mode_options.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 const char* const displayModeUsage =
-    "usage: prismora [-root | -window | -window-id ID] [-geometry WxH+X+Y]\n"
-    "                [-mirrors | -no-mirrors] [-display NAME]\n"
-    "  -root          draw on the window named by $XSCREENSAVER_WINDOW, else on the root\n"
-    "                 window (how the XScreenSaver daemon runs it)\n"
-    "  -window        draw in a window of its own (the default); q, Escape or the close\n"
-    "                 button end it\n"
-    "  -window-id ID  draw in the existing window ID (decimal or 0x hex)\n"
-    "  -geometry G    size and place of its own window, as WxH+X+Y\n"
-    "  -mirrors       the full kaleidoscope (the default)\n"
-    "  -no-mirrors    one wedge, unclipped, outlined in red\n"
-    "  -display NAME  the X display to use (default $DISPLAY)\n";
+    "usage: prismora [-root | -window | -window-id ID] [-geometry WxH+X+Y] [-display NAME]\n"
+    "                [-mirrors | -no-mirrors] [-fps] [-delay USEC] [-visual VISUAL]\n"
+    "                [-install] [-sync] [-help]\n"
+    "  -root           draw on the window named by $XSCREENSAVER_WINDOW, else on the root\n"
+    "                  window (how the XScreenSaver daemon runs it)\n"
+    "  -window         draw in a window of its own (the default); q, Escape or the close\n"
+    "                  button end it\n"
+    "  -window-id ID   draw in the existing window ID (decimal or 0x hex)\n"
+    "  -geometry G     size and place of its own window, as WxH+X+Y\n"
+    "  -display NAME   the X display to use (default $DISPLAY)\n"
+    "  -mirrors        the full kaleidoscope (the default)\n"
+    "  -no-mirrors     one wedge, unclipped, outlined in red\n"
+    "  -fps            show the frame rate in the lower left corner\n"
+    "  -delay USEC     pause after each frame, in microseconds (default 10000)\n"
+    "  -visual VISUAL  visual of a window it makes: best (the default), default, a class\n"
+    "                  name such as TrueColor, or a visual id\n"
+    "  -install        install the colormap of a window it makes\n"
+    "  -sync           make every X call synchronous (for debugging)\n"
+    "  -help           print this text and end\n"
+    "Every option may also be written with two dashes.\n";
+
+const ResourceName resourceNames[5] = {
+    {"mirrors", "Mirrors", MirrorsSetting}, {"delay", "Delay", DelaySetting},
+    {"fps", "Fps", FrameRateSetting},       {"visual", "Visual", VisualSetting},
+    {"install", "Install", InstallSetting},
+};
 
 namespace {
 
@@ -44,6 +62,21 @@ bool readOffset(const char*& p, int& value, bool& fromFarEdge)
     ++p;
     return readNumber(p, largestSize, value);
 }
+
+// Equal but for the case of ASCII letters.
+bool sameWord(const char* text, const char* word)
+{
+    for (; *text != '\0' && *word != '\0'; ++text, ++word) {
+        const char lower =
+            *text >= 'A' && *text <= 'Z' ? static_cast<char>(*text - 'A' + 'a') : *text;
+        if (lower != *word)
+            return false;
+    }
+    return *text == *word;
+}
+
+const char* const delayWanted = "microseconds from 0 to 60000000";
+const char* const visualWanted = "best, default, a visual class name or a visual id";
 
 // The option's name without its leading dash or two; null when the text is no option.
 const char* optionName(const char* arg)
@@ -117,6 +150,91 @@ bool parseGeometry(const char* text, WindowGeometry& geometry)
     return true;
 }
 
+bool parseDelay(const char* text, long& microseconds)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    long number = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        number = number * 10 + (*p - '0');
+        if (number > largestDelayMicroseconds)
+            return false;
+    }
+    microseconds = number;
+    return true;
+}
+
+bool parseVisual(const char* text, VisualRequest& visual)
+{
+    static const struct {
+        const char* name;
+        VisualClass visualClass;
+    } classes[] = {
+        {"staticgray", VisualClass::StaticGrayClass},
+        {"grayscale", VisualClass::GrayScaleClass},
+        {"staticcolor", VisualClass::StaticColorClass},
+        {"pseudocolor", VisualClass::PseudoColorClass},
+        {"truecolor", VisualClass::TrueColorClass},
+        {"directcolor", VisualClass::DirectColorClass},
+    };
+    VisualRequest parsed;
+    if (sameWord(text, "best")) {
+        parsed.kind = VisualKind::Best;
+    } else if (sameWord(text, "default")) {
+        parsed.kind = VisualKind::Default;
+    } else if (parseWindowId(text, parsed.id)) {
+        parsed.kind = VisualKind::Id;
+    } else {
+        const auto named = std::find_if(std::begin(classes), std::end(classes),
+                                        [text](const auto& c) { return sameWord(text, c.name); });
+        if (named == std::end(classes))
+            return false;
+        parsed.kind = VisualKind::Class;
+        parsed.visualClass = named->visualClass;
+    }
+    visual = parsed;
+    return true;
+}
+
+bool parseBoolean(const char* text, bool& value)
+{
+    for (const char* word : {"true", "yes", "on", "1"}) {
+        if (sameWord(text, word)) {
+            value = true;
+            return true;
+        }
+    }
+    for (const char* word : {"false", "no", "off", "0"}) {
+        if (sameWord(text, word)) {
+            value = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string applyResource(DisplayModeOptions& options, ResourceSetting setting, const char* value)
+{
+    const auto wrong = [value](const char* what) {
+        return std::string("not ") + what + ": \"" + value + "\"";
+    };
+    switch (setting) {
+    case MirrorsSetting:
+        return parseBoolean(value, options.mirrors) ? "" : wrong("true or false");
+    case DelaySetting:
+        return parseDelay(value, options.delayMicroseconds) ? "" : wrong(delayWanted);
+    case FrameRateSetting:
+        return parseBoolean(value, options.showFrameRate) ? "" : wrong("true or false");
+    case VisualSetting:
+        return parseVisual(value, options.visual) ? "" : wrong(visualWanted);
+    case InstallSetting:
+        return parseBoolean(value, options.installColormap) ? "" : wrong("true or false");
+    }
+    return wrong("a setting");
+}
+
 ParsedOptions parseDisplayModeOptions(int argc, const char* const* argv)
 {
     ParsedOptions result;
@@ -132,13 +250,17 @@ ParsedOptions parseDisplayModeOptions(int argc, const char* const* argv)
         if (!name)
             return fail(std::string("unexpected argument \"") + arg + "\"");
         const auto is = [name](const char* wanted) { return std::strcmp(name, wanted) == 0; };
-        const bool takesValue = is("window-id") || is("geometry") || is("display");
+        const bool takesValue =
+            is("window-id") || is("geometry") || is("display") || is("delay") || is("visual");
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc)
                 return fail(std::string(arg) + " needs a value");
             value = argv[++i];
         }
+        const auto bad = [&](const char* what) {
+            return fail(std::string(arg) + " takes " + what + ", not \"" + value + "\"");
+        };
         if (is("root")) {
             options.target = DrawTarget::Root;
         } else if (is("window")) {
@@ -152,10 +274,25 @@ ParsedOptions parseDisplayModeOptions(int argc, const char* const* argv)
                 return fail(std::string("not a geometry (WxH+X+Y): \"") + value + "\"");
         } else if (is("display")) {
             options.display = value;
-        } else if (is("mirrors")) {
-            options.mirrors = true;
-        } else if (is("no-mirrors")) {
-            options.mirrors = false;
+        } else if (is("mirrors") || is("no-mirrors")) {
+            options.mirrors = is("mirrors");
+            result.setOnCommandLine |= MirrorsSetting;
+        } else if (is("fps")) {
+            options.showFrameRate = true;
+            result.setOnCommandLine |= FrameRateSetting;
+        } else if (is("delay")) {
+            if (!parseDelay(value, options.delayMicroseconds))
+                return bad(delayWanted);
+            result.setOnCommandLine |= DelaySetting;
+        } else if (is("visual")) {
+            if (!parseVisual(value, options.visual))
+                return bad(visualWanted);
+            result.setOnCommandLine |= VisualSetting;
+        } else if (is("install")) {
+            options.installColormap = true;
+            result.setOnCommandLine |= InstallSetting;
+        } else if (is("sync")) {
+            options.synchronous = true;
         } else if (is("help") || is("h")) {
             result.outcome = ParseOutcome::Help;
             return result;

@@ -4,9 +4,12 @@
 
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
+#include "x11/stop_signals_linux.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything can print: a closed standard error would otherwise be the X connection.
+    reopenClosedStandardStreams();
     const ParsedOptions parsed = parseDisplayModeOptions(argc, argv);
     switch (parsed.outcome) {
     case ParseOutcome::Help:
@@ -18,5 +21,5 @@ int main(int argc, char** argv)
     case ParseOutcome::Run:
         break;
     }
-    return runDisplayMode(parsed.options);
+    return runDisplayMode(parsed);
 }

@@ -61,15 +61,17 @@ class Xvfb:
     so two servers started at once never compete for one. more_screens: further screens
     beside the first, joined into one by Xinerama (this Xvfb puts them all at the origin);
     white_root: a white root window in place of the black one, so that what no window covers
-    shows."""
+    shows; depth: the screens' depth; xinerama=False keeps more screens apart, each a screen
+    of its own (":N.1")."""
 
-    def __init__(self, screen, glx=True, timeout=20, more_screens=(), white_root=False):
+    def __init__(self, screen, glx=True, timeout=20, more_screens=(), white_root=False,
+                 depth=24, xinerama=True):
         self.log = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
         command = ["Xvfb", "-displayfd", str(write_end)]
         for number, size in enumerate((screen, *more_screens)):
-            command += ["-screen", str(number), f"{size[0]}x{size[1]}x24"]
-        if more_screens:
+            command += ["-screen", str(number), f"{size[0]}x{size[1]}x{depth}"]
+        if more_screens and xinerama:
             command.append("+xinerama")
         if white_root:
             command.append("-wr")

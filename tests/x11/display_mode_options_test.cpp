@@ -41,7 +41,15 @@ const OptionsCase kOptions[] = {
     {"LastMirrorsWins", {"-no-mirrors", "-mirrors"}, Run, Own, 0, true},
     {"DisplayTakesAValue", {"-display", ":5", "-root"}, Run, Root, 0, true},
     {"Help", {"-help"}, ParseOutcome::Help, Own, 0, true},
-    {"UnknownOption", {"-fps"}, Error, Own, 0, true},
+    {"UnknownOption", {"-speed"}, Error, Own, 0, true},
+    {"TheDaemonsCommonSetWithTwoDashes",
+     {"--display", ":1", "--visual", "best", "--window", "--root", "--window-id", "9", "--delay",
+      "20000", "--fps", "--install", "--sync"},
+     Run,
+     Id,
+     9,
+     true},
+    {"AGlModesLineCopied", {"-root", "-fps", "-delay", "20000"}, Run, Root, 0, true},
     {"UnknownAfterGoodOnes", {"-root", "-speed", "3"}, Error, Root, 0, true},
     {"BareArgument", {"root"}, Error, Own, 0, true},
     {"DashAlone", {"-"}, Error, Own, 0, true},
@@ -85,16 +93,254 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayModeOptionsTest, testing::ValuesIn(kOptio
 
 TEST(DisplayModeOptions, ErrorNamesTheOption)
 {
-    const char* argv[] = {"prismora", "-root", "-fps"};
+    const char* argv[] = {"prismora", "-root", "-frame-rate"};
     const ParsedOptions parsed = parseDisplayModeOptions(3, argv);
     ASSERT_EQ(parsed.outcome, ParseOutcome::Error);
-    EXPECT_NE(parsed.error.find("-fps"), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error, "unknown option \"-frame-rate\"");
 }
 
 TEST(DisplayModeOptions, DisplayNameKept)
 {
     const char* argv[] = {"prismora", "-display", "host:1.0"};
     EXPECT_EQ(parseDisplayModeOptions(3, argv).options.display, "host:1.0");
+}
+
+// The settings beside the target: the frame rate shown, the pause, the visual, the
+// colormap, synchronous X, and which of them the command line set (resources then leave
+// those alone).
+struct SettingsCase {
+    const char* name;
+    std::vector<const char*> args;
+    ParseOutcome outcome;
+    bool fps;
+    long delay;
+    VisualKind visualKind;
+    VisualClass visualClass;
+    std::uint32_t visualId;
+    bool install;
+    bool sync;
+    unsigned setOnCommandLine;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr auto Best = VisualKind::Best;
+constexpr auto ByClass = VisualKind::Class;
+constexpr auto ById = VisualKind::Id;
+constexpr auto True = VisualClass::TrueColorClass;
+
+const SettingsCase kSettings[] = {
+    {"Defaults", {}, Run, false, 10000, Best, True, 0, false, false, 0},
+    {"Fps", {"-fps"}, Run, true, 10000, Best, True, 0, false, false, FrameRateSetting},
+    {"Delay", {"-delay", "40000"}, Run, false, 40000, Best, True, 0, false, false, DelaySetting},
+    {"DelayZero", {"--delay", "0"}, Run, false, 0, Best, True, 0, false, false, DelaySetting},
+    {"DelayLargest",
+     {"-delay", "60000000"},
+     Run,
+     false,
+     60000000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     DelaySetting},
+    {"DelayPastAMinute", {"-delay", "60000001"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayNegative", {"-delay", "-1"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayNotANumber", {"-delay", "10ms"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayEmpty", {"-delay", ""}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayMissing", {"-delay"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"VisualBest",
+     {"-visual", "best"},
+     Run,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     VisualSetting},
+    {"VisualDefault",
+     {"-visual", "Default"},
+     Run,
+     false,
+     10000,
+     VisualKind::Default,
+     True,
+     0,
+     false,
+     false,
+     VisualSetting},
+    {"VisualClassAnyCase",
+     {"-visual", "directcolor"},
+     Run,
+     false,
+     10000,
+     ByClass,
+     VisualClass::DirectColorClass,
+     0,
+     false,
+     false,
+     VisualSetting},
+    {"VisualClassAsWritten",
+     {"-visual", "PseudoColor"},
+     Run,
+     false,
+     10000,
+     ByClass,
+     VisualClass::PseudoColorClass,
+     0,
+     false,
+     false,
+     VisualSetting},
+    {"VisualIdHex",
+     {"-visual", "0x21"},
+     Run,
+     false,
+     10000,
+     ById,
+     True,
+     0x21,
+     false,
+     false,
+     VisualSetting},
+    {"VisualIdDecimal",
+     {"-visual", "907"},
+     Run,
+     false,
+     10000,
+     ById,
+     True,
+     907,
+     false,
+     false,
+     VisualSetting},
+    {"VisualUnknown", {"-visual", "color"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"VisualMissing", {"-visual"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"InstallAndSync",
+     {"-install", "-sync"},
+     Run,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     true,
+     true,
+     InstallSetting},
+    {"MirrorsSetOnTheCommandLine",
+     {"-no-mirrors", "-fps"},
+     Run,
+     true,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     MirrorsSetting | FrameRateSetting},
+};
+
+class DisplayModeSettingsTest : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(DisplayModeSettingsTest, Parses)
+{
+    const SettingsCase& c = GetParam();
+    std::vector<const char*> argv{"prismora"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const ParsedOptions parsed =
+        parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
+    ASSERT_EQ(parsed.outcome, c.outcome) << parsed.error;
+    if (c.outcome == ParseOutcome::Error) {
+        EXPECT_NE(parsed.error.find(c.args[0]), std::string::npos) << parsed.error;
+        return;
+    }
+    const DisplayModeOptions& o = parsed.options;
+    EXPECT_EQ(o.showFrameRate, c.fps);
+    EXPECT_EQ(o.delayMicroseconds, c.delay);
+    EXPECT_EQ(o.visual.kind, c.visualKind);
+    if (c.visualKind == ByClass) {
+        EXPECT_EQ(o.visual.visualClass, c.visualClass);
+    }
+    if (c.visualKind == ById) {
+        EXPECT_EQ(o.visual.id, c.visualId);
+    }
+    EXPECT_EQ(o.installColormap, c.install);
+    EXPECT_EQ(o.synchronous, c.sync);
+    EXPECT_EQ(parsed.setOnCommandLine, c.setOnCommandLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayModeSettingsTest, testing::ValuesIn(kSettings),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(DisplayModeOptions, BadValueNamesWhatIsWanted)
+{
+    const char* argv[] = {"prismora", "--delay", "fast"};
+    EXPECT_EQ(parseDisplayModeOptions(3, argv).error,
+              "--delay takes microseconds from 0 to 60000000, not \"fast\"");
+}
+
+// Resources as the X resource database gives them: each setting by its own rules; a value
+// that is wrong is reported and leaves the setting as it was.
+struct ResourceCase {
+    const char* name;
+    ResourceSetting setting;
+    const char* value;
+    bool taken;
+};
+
+void PrintTo(const ResourceCase& c, std::ostream* out) { *out << c.name; }
+
+const ResourceCase kResources[] = {
+    {"MirrorsFalse", MirrorsSetting, "false", true},
+    {"MirrorsOffAnyCase", MirrorsSetting, "Off", true},
+    {"MirrorsNo", MirrorsSetting, "no", true},
+    {"MirrorsZero", MirrorsSetting, "0", true},
+    {"MirrorsGarbage", MirrorsSetting, "maybe", false},
+    {"DelayNumber", DelaySetting, "25000", true},
+    {"DelayWithSpace", DelaySetting, "25000 ", false},
+    {"FpsTrue", FrameRateSetting, "True", true},
+    {"FpsYes", FrameRateSetting, "yes", true},
+    {"FpsEmpty", FrameRateSetting, "", false},
+    {"VisualClass", VisualSetting, "TrueColor", true},
+    {"VisualGarbage", VisualSetting, "0xzz", false},
+    {"InstallOn", InstallSetting, "on", true},
+    {"InstallOne", InstallSetting, "1", true},
+};
+
+class ResourceTest : public testing::TestWithParam<ResourceCase> {};
+
+TEST_P(ResourceTest, Applies)
+{
+    const ResourceCase& c = GetParam();
+    DisplayModeOptions options;
+    const std::string error = applyResource(options, c.setting, c.value);
+    const DisplayModeOptions defaults;
+    EXPECT_EQ(error.empty(), c.taken) << error;
+    const bool changed = options.mirrors != defaults.mirrors ||
+                         options.delayMicroseconds != defaults.delayMicroseconds ||
+                         options.showFrameRate != defaults.showFrameRate ||
+                         options.visual.kind != defaults.visual.kind ||
+                         options.installColormap != defaults.installColormap;
+    EXPECT_EQ(changed, c.taken);
+    if (!c.taken) {
+        EXPECT_NE(error.find(std::string("\"") + c.value + "\""), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResourceTest, testing::ValuesIn(kResources),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(DisplayModeOptions, EveryResourceSettingHasOneName)
+{
+    unsigned seen = 0;
+    for (const ResourceName& r : resourceNames) {
+        EXPECT_EQ(seen & r.setting, 0u) << r.name;
+        seen |= r.setting;
+    }
+    EXPECT_EQ(seen,
+              MirrorsSetting | DelaySetting | FrameRateSetting | VisualSetting | InstallSetting);
 }
 
 struct GeometryCase {

@@ -4,12 +4,20 @@
 // its swap and written as an RGB PNG file, and the run ends. The test compares it with
 // render_show's frame of the same size, seed and time.
 //
-// usage: prismora_scripted_display_mode SEED MILLISECONDS OUT.png [display mode options]
+// usage: prismora_scripted_display_mode [--placed-seed] [--x-error-at MILLISECONDS]
+//                                       SEED MILLISECONDS OUT.png [display mode options]
+//   --placed-seed  the calendar seconds are pinned to SEED, but the screen and the window
+//                  go into the show's seed as they do in the shipped program
+//   --x-error-at   after the frame at that time, a request that fails (XFreePixmap of a
+//                  pixmap that does not exist) is sent on the display mode's connection
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,9 +33,13 @@ namespace {
 constexpr std::int64_t countsPerSecond = 1000;
 constexpr std::int64_t frameStepMs = 10;
 
+// The pixmap id the provoked error names: the display mode's client owns no such resource.
+constexpr unsigned long missingPixmap = 0x1fedcba;
+
 class ScriptedFrames : public FrameObserver {
   public:
-    ScriptedFrames(std::int64_t targetMs, std::string path) : target(targetMs), out(std::move(path))
+    ScriptedFrames(std::int64_t targetMs, std::string path, std::int64_t errorMs)
+        : target(targetMs), out(std::move(path)), errorAt(errorMs)
     {
     }
 
@@ -39,6 +51,10 @@ class ScriptedFrames : public FrameObserver {
 
     bool afterFrame(int width, int height) override
     {
+        if (errorAt >= 0 && now >= errorAt && !errorSent) {
+            errorSent = true;
+            XFreePixmap(glXGetCurrentDisplay(), missingPixmap);
+        }
         if (now < target)
             return true;
         written = write(width, height);
@@ -69,22 +85,37 @@ class ScriptedFrames : public FrameObserver {
     std::int64_t target;
     std::string out;
     std::int64_t now = -1;
+    std::int64_t errorAt;
+    bool errorSent = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s SEED MILLISECONDS OUT.png [display mode options]\n",
+    bool placedSeed = false;
+    std::int64_t errorMs = -1;
+    int first = 1;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (std::strcmp(argv[first], "--placed-seed") == 0)
+            placedSeed = true;
+        else if (std::strcmp(argv[first], "--x-error-at") == 0 && first + 1 < argc)
+            errorMs = std::strtoll(argv[++first], nullptr, 10);
+        else
+            break;
+    }
+    if (argc - first < 3) {
+        std::fprintf(stderr,
+                     "usage: %s [--placed-seed] [--x-error-at MILLISECONDS] SEED MILLISECONDS "
+                     "OUT.png [display mode options]\n",
                      argv[0]);
         return 2;
     }
-    const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
-    const std::int64_t targetMs = std::strtoll(argv[2], nullptr, 10);
+    const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[first], nullptr, 10));
+    const std::int64_t targetMs = std::strtoll(argv[first + 1], nullptr, 10);
     // The display mode's options follow, with a program name before them.
     std::vector<const char*> rest{argv[0]};
-    for (int i = 4; i < argc; ++i)
+    for (int i = first + 3; i < argc; ++i)
         rest.push_back(argv[i]);
     const ParsedOptions parsed =
         parseDisplayModeOptions(static_cast<int>(rest.size()), rest.data());
@@ -93,9 +124,10 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::pinCalendarSeconds(true, seed);
+    seedWithCalendarAlone(!placedSeed);
     platform::scriptCounter(0, countsPerSecond);
-    ScriptedFrames frames(targetMs, argv[3]);
-    const int status = runDisplayMode(parsed.options, &frames);
+    ScriptedFrames frames(targetMs, argv[first + 2], errorMs);
+    const int status = runDisplayMode(parsed, &frames);
     if (status != 0)
         return status;
     if (!frames.written) {

@@ -1,0 +1,327 @@
+"""Cases of the installed display mode: under the real XScreenSaver daemon, installed by
+cmake and from its Debian package (built, checked by lintian, installed into a fresh root
+with dpkg and purged again), and its manual page.
+"""
+import glob
+import gzip
+import os
+import pwd
+import re
+import shutil
+import subprocess
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+from x11_harness import Failure, check, log, poll, stop_process, symmetric_picture
+
+VERSION = "1.0.0-1"
+
+
+def daemon_user():
+    """The daemon runs display modes for an ordinary user only; as root it would refuse.
+    Root runs it as nobody; anyone else as themselves."""
+    if os.geteuid() != 0:
+        return None
+    return pwd.getpwnam("nobody")
+
+
+def processes_of(program):
+    """Ids of the running processes whose executable is this file."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.path.realpath(f"/proc/{entry}/exe") == program:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+def environment_of(pid):
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            return dict(item.split(b"=", 1) for item in f.read().split(b"\0") if b"=" in item)
+    except OSError:
+        return {}
+
+
+def run_under_daemon(session, program, work):
+    """The real daemon with a settings file of its own in work/home that lists only
+    program, as README's programs line writes it: activating the screen saver starts it on
+    the daemon's window, deactivating it ends the process."""
+    daemon = None
+    user = daemon_user()
+    home = os.path.join(work, "home")
+    os.mkdir(home)
+    with open(os.path.join(home, ".xscreensaver"), "w") as f:
+        f.write("mode:\t\tone\n"
+                "selected:\t0\n"
+                "timeout:\t1:00:00\n"
+                "lock:\t\tFalse\n"
+                "splash:\t\tFalse\n"
+                "fade:\t\tFalse\n"
+                "unfade:\t\tFalse\n"
+                f"programs:\tGL: {program} -root\t\\n\n")
+    env = dict(session.env, HOME=home)
+    run_as = []
+    if user:
+        for path in (home, os.path.join(home, ".xscreensaver")):
+            os.chown(path, user.pw_uid, user.pw_gid)
+        run_as = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                  "--clear-groups"]
+    log_path = os.path.join(work, "daemon.log")
+
+    def command(*arguments):
+        return subprocess.run([*run_as, "xscreensaver-command", *arguments], env=env,
+                              capture_output=True, text=True, timeout=30)
+
+    def daemon_output():
+        with open(log_path) as f:
+            return f.read()[-3000:]
+
+    try:
+        with open(log_path, "w") as daemon_log:
+            daemon = subprocess.Popen([*run_as, "xscreensaver", "-no-splash", "-verbose"],
+                                      env=env, stdout=daemon_log, stderr=subprocess.STDOUT)
+        check(poll(lambda: command("-version").returncode == 0, 30, 0.2),
+              f"the daemon does not answer within 30 s:\n{daemon_output()}")
+        check(not processes_of(program), "prismora runs before the screen saver is active")
+        activated = command("-activate")
+        check(activated.returncode == 0, f"-activate failed: {activated.stderr}")
+        running = poll(lambda: processes_of(program), 30, 0.1)
+        check(running, f"the daemon started no prismora within 30 s:\n{daemon_output()}")
+        pid = running[0]
+        named = environment_of(pid).get(b"XSCREENSAVER_WINDOW")
+        log(f"{program} ({pid}) runs on the daemon's window "
+            f"{named.decode() if named else '?'}")
+        check(named, "prismora was not given the daemon's window")
+        shown = symmetric_picture(session, 30, points=session.points)
+        session.save(shown, "x11_daemon.png")
+        deactivated = command("-deactivate")
+        check(deactivated.returncode == 0, f"-deactivate failed: {deactivated.stderr}")
+        check(poll(lambda: pid not in processes_of(program), 10, 0.1),
+              f"prismora still runs 10 s after -deactivate:\n{daemon_output()}")
+        log("prismora ended after -deactivate")
+        command("-exit")
+        daemon.wait(15)
+    finally:
+        if daemon:
+            stop_process(daemon)
+
+
+def case_daemon(session):
+    # The display mode installed by cmake into a prefix of the case's own, under the daemon.
+    work = tempfile.mkdtemp(prefix="prismora-daemon-")
+    try:
+        os.chmod(work, 0o755)
+        prefix = os.path.join(work, "prefix")
+        installed = subprocess.run(["cmake", "--install", session.args.build, "--prefix", prefix],
+                                   capture_output=True, text=True, timeout=120)
+        check(installed.returncode == 0, f"cmake --install failed: {installed.stderr}")
+        program = os.path.join(prefix, "libexec", "xscreensaver", "prismora")
+        check(os.access(program, os.X_OK), f"{program} is not installed")
+        for installed_file in ("share/xscreensaver/config/prismora.xml",
+                               "share/man/man6/prismora.6x"):
+            check(os.path.isfile(os.path.join(prefix, installed_file)),
+                  f"{installed_file} is not installed")
+        run_under_daemon(session, program, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# -- the Debian package -------------------------------------------------------------------
+
+def run(command, what, timeout=600, **options):
+    result = subprocess.run(command, capture_output=True, text=True, timeout=timeout, **options)
+    check(result.returncode == 0, f"{what} failed ({result.returncode}):\n"
+                                  f"{(result.stdout + result.stderr)[-4000:]}")
+    return result.stdout
+
+
+def packages_linked(program):
+    """The shared libraries the program links, as the dynamic loader finds them on the host,
+    and the packages of the host that hold them."""
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]",
+                        run(["readelf", "-d", program], "readelf"))
+    resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)", run(["ldd", program], "ldd"), re.M))
+    check(needed and set(needed) <= set(resolved),
+          f"the loader does not find every library {program} links: {needed}, {resolved}")
+    found = [(library, resolved[library]) for library in needed]
+    owners = set()
+    for library, path in found:
+        candidates = [path, os.path.realpath(path)]
+        candidates += [c[len("/usr"):] if c.startswith("/usr/") else "/usr" + c
+                       for c in list(candidates)]
+        for candidate in candidates:
+            held = subprocess.run(["dpkg", "-S", candidate], capture_output=True, text=True)
+            if held.returncode == 0:
+                owners.update(line.split(":")[0] for line in held.stdout.splitlines())
+                break
+        else:
+            raise Failure(f"no package of the host holds {library} ({path})")
+    return [library for library, _ in found], owners
+
+
+def files_under(root, leave_out=()):
+    listed = []
+    for folder, folders, files in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        folders[:] = [f for f in folders if os.path.join(relative, f) not in leave_out]
+        listed += [os.path.normpath(os.path.join(relative, f)) for f in files + folders]
+    return sorted(listed)
+
+
+def check_package_fields(deb):
+    fields = run(["dpkg-deb", "-f", deb], "dpkg-deb -f")
+    depends = re.search(r"^Depends: (.*)$", fields, re.M)
+    check(depends, f"the package has no Depends:\n{fields}")
+    listed = {alternative.split()[0] for clause in depends.group(1).split(",")
+              for alternative in clause.split("|")}
+    check("xscreensaver" in listed, f"the package does not depend on the daemon: {listed}")
+    return listed
+
+
+def check_copyright(root):
+    with open(os.path.join(root, "usr/share/doc/prismora/copyright")) as f:
+        text = f.read()
+    check(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                          "copyright-format/1.0/"),
+          "the copyright file is not in Debian's machine-readable format")
+    for field in ("Files: *", "Copyright: 2026 The Prismora authors", "License: Expat"):
+        check(field in text, f"the copyright file lacks {field!r}")
+
+
+def case_package(session):
+    # One command builds prismora_1.0.0-1_amd64.deb; lintian finds no error or warning (the
+    # one override has its reason beside it); it depends on the daemon and on the package of
+    # every library the program links; installed with dpkg into a fresh root it puts the
+    # program, the settings description, the manual page and a machine-readable copyright
+    # file in place, the daemon runs the installed program, and purging it leaves nothing.
+    work = tempfile.mkdtemp(prefix="prismora-package-")
+    try:
+        os.chmod(work, 0o755)
+        out = os.path.join(work, "deb")
+        run(["bash", os.path.join(session.args.source, "packaging", "build_deb.sh"), out],
+            "packaging/build_deb.sh")
+        deb = os.path.join(out, f"prismora_{VERSION}_amd64.deb")
+        check(os.path.isfile(deb), f"no {os.path.basename(deb)}: {os.listdir(out)}")
+        lintian = subprocess.run(["lintian", "--fail-on", "error,warning", "--pedantic",
+                                  *glob.glob(os.path.join(out, "*.changes"))],
+                                 capture_output=True, text=True, timeout=600)
+        tags = [line for line in lintian.stdout.splitlines() if re.match(r"[EWPI]: ", line)]
+        log(f"lintian: status {lintian.returncode}, {len(tags)} tags {tags}")
+        check(lintian.returncode == 0 and not tags, f"lintian is not clean:\n{lintian.stdout}")
+        depends = check_package_fields(deb)
+
+        root = os.path.join(work, "root")
+        admin = os.path.join(root, "var", "lib", "dpkg")
+        os.makedirs(os.path.join(admin, "info"))
+        os.makedirs(os.path.join(admin, "updates"))
+        for name in ("status", "available"):
+            open(os.path.join(admin, name), "w").close()
+        dpkg = ["dpkg", f"--root={root}", "--force-depends"]
+        if os.geteuid() != 0:
+            dpkg.append("--force-not-root")
+        run([*dpkg, "--install", deb], "dpkg --install")
+        expected = ["usr/libexec/xscreensaver/prismora",
+                    "usr/share/xscreensaver/config/prismora.xml",
+                    "usr/share/man/man6/prismora.6x.gz",
+                    "usr/share/doc/prismora/copyright"]
+        for path in expected:
+            check(os.path.isfile(os.path.join(root, path)), f"{path} is not installed")
+        program = os.path.join(root, expected[0])
+        needed, owners = packages_linked(program)
+        owners = {owner.split(":")[0] for owner in owners}
+        log(f"links {', '.join(needed)}; Depends names {', '.join(sorted(depends))}")
+        check(owners <= depends, f"the package does not depend on {sorted(owners - depends)}")
+        check_copyright(root)
+        with gzip.open(os.path.join(root, expected[2]), "rt") as f:
+            check(f.read().startswith(".TH PRISMORA 6x"), "the manual page is not prismora's")
+
+        run_under_daemon(session, program, work)
+
+        run([*dpkg, "--purge", "prismora"], "dpkg --purge")
+        left = files_under(root, leave_out={"var/lib/dpkg"})
+        kept = [f for f in files_under(admin) if "prismora" in f]
+        with open(os.path.join(admin, "status")) as f:
+            status = f.read()
+        log(f"after the purge: {left or 'nothing'} outside dpkg's database")
+        check(left == ["var", "var/lib"], f"the purge left {left}")
+        check(not kept and "Package: prismora" not in status,
+              f"dpkg's database still knows prismora: {kept}\n{status}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# -- the manual page ----------------------------------------------------------------------
+
+def case_manual_page(session):
+    # prismora.6x, in the sections of a display mode's page: man formats it without a
+    # warning, and its OPTIONS describe every option -help lists.
+    page = os.path.join(session.args.source, "x11", "prismora.6x")
+    formatted = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", page],
+                               capture_output=True, text=True, timeout=60,
+                               env=dict(session.env, MANWIDTH="80", LC_ALL="C.UTF-8"))
+    check(formatted.returncode == 0 and not formatted.stderr.strip(),
+          f"man warns ({formatted.returncode}):\n{formatted.stderr}")
+    text = re.sub(r".\x08", "", formatted.stdout)
+    headings = re.findall(r"^([A-Z][A-Z ]+)$", text, re.M)
+    log(f"sections: {', '.join(headings)}")
+    for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "EXIT STATUS",
+                    "SEE ALSO", "COPYRIGHT"):
+        check(heading in headings, f"no {heading} section")
+
+    options_text = text.split("\nOPTIONS\n", 1)[1].split("\nRESOURCES\n", 1)[0]
+    environment = text.split("\nENVIRONMENT\n", 1)[1].split("\nEXIT STATUS\n", 1)[0]
+    usage = subprocess.run([session.args.program, "-help"], capture_output=True, text=True,
+                           timeout=30).stdout
+    listed = sorted(set(re.findall(r"^  (-[a-z-]+)", usage, re.M)))
+    missing = [o for o in listed if not re.search(rf"^ +{re.escape(o)}\b", options_text, re.M)]
+    log(f"-help lists {len(listed)} options")
+    check(len(listed) >= 13, f"-help lists only {listed}")
+    check(not missing, f"OPTIONS does not describe {missing}")
+    for variable in ("DISPLAY", "XENVIRONMENT", "XSCREENSAVER_WINDOW"):
+        check(re.search(rf"^ +{variable}$", environment, re.M), f"ENVIRONMENT lacks {variable}")
+    see_also = text.split("\nSEE ALSO\n", 1)[1]
+    check("xscreensaver(1)" in see_also, "SEE ALSO does not name xscreensaver(1)")
+
+
+# -- the settings description ------------------------------------------------------------
+
+def case_settings(session):
+    # prismora.xml follows the convention of the daemon's GL modes, which its settings
+    # program reads: gl="yes", the "Frame rate" slider on --delay from 0 to 100000 turned
+    # round (right is faster) with today's pause as its default, "Show frame rate" setting
+    # --fps, and a description whose last line names the authors and the year. Every
+    # argument the settings program may add is one prismora takes.
+    description = ElementTree.parse(os.path.join(session.args.source, "x11", "prismora.xml"))
+    root = description.getroot()
+    check(root.get("gl") == "yes", "the description does not say the mode draws with OpenGL")
+    numbers = {n.get("id"): n.attrib for n in root.iter("number")}
+    booleans = {b.get("id"): b.attrib for b in root.iter("boolean")}
+    check(numbers.get("delay") == {
+        "id": "delay", "type": "slider", "arg": "--delay %", "_label": "Frame rate",
+        "_low-label": "Low", "_high-label": "High", "low": "0", "high": "100000",
+        "default": "10000", "convert": "invert"}, f"the frame rate slider is {numbers}")
+    check(booleans.get("showfps") == {"id": "showfps", "_label": "Show frame rate",
+                                      "arg-set": "--fps"}, f"the frame rate box is {booleans}")
+    last = root.find("_description").text.strip().splitlines()[-1]
+    check(last == "Written by The Prismora authors; 2026.", f"the description ends {last!r}")
+    arguments = [c.get("arg") for c in root.iter("command")]
+    for number in numbers.values():
+        arguments += number["arg"].replace("%", number["high"]).split()
+    for boolean in booleans.values():
+        arguments += [boolean[a] for a in ("arg-set", "arg-unset") if a in boolean]
+    result = subprocess.run([session.args.program, *arguments, "--help"], capture_output=True,
+                            text=True, timeout=30)
+    log(f"prismora {' '.join(arguments)} --help: status {result.returncode}")
+    check(result.returncode == 0, f"prismora refuses the settings' arguments:\n{result.stderr}")
+
+
+CASES = {
+    "settings": case_settings,
+    "daemon": case_daemon,
+    "package": case_package,
+    "manual_page": case_manual_page,
+}

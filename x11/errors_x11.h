@@ -1,0 +1,23 @@
+// X errors, which arrive asynchronously: the first since the last clear is kept and looked at
+// between frames, and described with its text and the request that caused it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+struct RecordedError {
+    bool happened = false;
+    XErrorEvent event{};
+};
+
+// Installs the handler that records errors (a handler may make no X calls of its own).
+void recordXErrors();
+const RecordedError& recordedXError();
+void clearXError();
+
+// True when the window exists: its attributes can be read. Clears the recorded error.
+bool readAttributes(Display* display, Window window, XWindowAttributes& attributes);
+
+// "BadPixmap (invalid Pixmap parameter), request 54 (X_FreePixmap), resource 0x1234".
+std::string describeXError(Display* display, const XErrorEvent& event);
