@@ -18,7 +18,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_supp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LP_NUM_THREADS=0
 
-for target in loader command_line; do
+for target in loader command_line display_mode_options; do
   mkdir -p "$build/corpus/$target" "$build/crashes"
   echo "== fuzz_$target for $seconds s"
   # close_fd_mask=2: libjpeg's warnings on broken images would flood the log; the fuzzer's
