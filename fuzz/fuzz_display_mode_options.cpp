@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkOptions(parsed.options);
     else if (parsed.outcome == ParseOutcome::Error)
         require(!parsed.error.empty());
-    checkValueParsers(arguments.size() > 1 ? arguments[1] : std::string());
+    for (std::size_t i = 1; i < arguments.size() && i <= 8; ++i)
+        checkValueParsers(arguments[i]);
     return 0;
 }
