@@ -277,7 +277,7 @@ def case_frame_rate(session):
     folder = tempfile.mkdtemp(prefix="prismora-resources-")
     resources = os.path.join(folder, "resources")
     with open(resources, "w") as f:
-        f.write("prismora.fps: true\nprismora.delay: soon\n")
+        f.write("prismora.fps: true  \nprismora.delay: soon\n")
     try:
         for what, arguments, env in (
                 ("-fps", ["-root", "-fps", "-delay", "20000"],
