@@ -3,7 +3,7 @@
 # and a backdrop-only frame), instructions per frame in our code against the GL driver
 # (callgrind), start-up to the first frame natively and under Wine with the atlas load
 # against a bare decode, and the X11 display mode's start-up, CPU per frame (beside the
-# Windows saver under Wine) and allocations. With --long it also runs the 10-minute
+# Windows saver under Wine), CPU while covered and allocations. With --long it also runs the 10-minute
 # resident-memory run of the saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
 #
 # usage: bench/run.sh [--long]
@@ -18,7 +18,7 @@ cmake --build --preset native --target photo_bench frame_profile startup_bench p
 
 eval "$(python3 tests/e2e/wine_env.py --shell)"
 # The Wine benchmarks use the end-to-end tests' session module; no caches in the tree.
-export PYTHONPATH=$PWD/tests/e2e${PYTHONPATH:+:$PYTHONPATH}
+export PYTHONPATH=$PWD/tests/e2e:$PWD/tests/x11${PYTHONPATH:+:$PYTHONPATH}
 export PYTHONDONTWRITEBYTECODE=1
 
 echo "== frame cost"

@@ -1,22 +1,28 @@
 #!/usr/bin/env python3
 """x11_bench: the X11 display mode at 1920 x 1080: launch to the first finished frame, CPU
-per presented frame beside prismora.scr /s under Wine in the same run, and C++ allocations
-per frame.
+per presented frame beside prismora.scr /s under Wine in the same run, CPU while its window
+is covered and while it is seen, and C++ allocations per frame.
 
 Every run has an Xvfb of its own at 1920 x 1080 with GLX (Mesa llvmpipe), LP_NUM_THREADS=2
 unless set.
 - Launch to the first frame: bench/x11_bench first-frame, the display mode's own window,
   context and loop with an observer that ends the run after the first frame's glFinish;
   the launch moment is taken just before the process is started (median of --runs).
-- CPU per presented frame: the real programs, prismora -root and prismora.scr /s, each for
-  --seconds; Mesa's HUD (GALLIUM_HUD=fps) counts the presented frames and /proc the CPU
-  time of the process, rasteriser threads included, from the HUD's first figure to its last.
-  Under Wine the process is the saver's own (the launcher execs into it); the wineserver's
-  CPU is not counted.
+- CPU per presented frame: the real programs, each for --seconds: prismora -root on the
+  root window (whose visual has depth and stencil buffers), on a full-screen window of the
+  default visual named by $XSCREENSAVER_WINDOW as the daemon does, and in a window of its
+  own (a visual without depth or stencil), and prismora.scr /s; Mesa's HUD (GALLIUM_HUD=fps)
+  counts the presented frames and /proc the CPU time of the process, rasteriser threads
+  included, from the HUD's first figure to its last. Under Wine the process is the saver's
+  own (the launcher execs into it); the wineserver's CPU is not counted.
+- CPU while covered: prismora -root on the daemon's kind of window, seen and then covered
+  by another window, --seconds each: the share of a core it takes. (The daemon's other
+  display modes are not run beside it: this project runs none of them.)
 - Allocations per frame: bench/x11_bench allocations, operator new over 1,000 frames after
   100 of warm-up.
 
-usage: PYTHONPATH=tests/e2e bench/x11_bench.py [--native build/native] [--windows build/windows]
+usage: PYTHONPATH=tests/e2e:tests/x11 bench/x11_bench.py [--native build/native]
+                                                         [--windows build/windows]
 """
 import argparse
 import os
@@ -27,6 +33,7 @@ import tempfile
 import time
 
 import wine_session  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
+import x11_harness as display_mode_x11  # tests/x11, on PYTHONPATH too
 
 SIZE = (1920, 1080)
 PREFIX = os.path.expanduser(os.environ.get("PRISMORA_BENCH_PREFIX",
@@ -98,6 +105,23 @@ def frames_and_cpu(command, env, seconds, pid_of=lambda process: process.pid):
     return frames / len(rates), (cpu_end - cpu_start) * 1000 / frames * len(rates) / seconds
 
 
+def seen_and_covered(x, program, env, seconds):
+    """The share of a core prismora takes while its window is seen, then covered."""
+    process = subprocess.Popen([program, "-root"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(3)  # past start-up
+        seen = display_mode_x11.share_of_a_core(process.pid, seconds)
+        cover = x.window(*SIZE)
+        time.sleep(1)  # the frame in flight when the cover came
+        covered = display_mode_x11.share_of_a_core(process.pid, seconds)
+        x.destroy(cover)
+    finally:
+        wine_session.stop_process(process)
+    print(f"prismora -root at {SIZE[0]} x {SIZE[1]}: {seen:.1%} of a core while seen, "
+          f"{covered:.2%} while covered by another window")
+
+
 def report(name, measured):
     if measured is None:
         print(f"{name}: no frames counted")
@@ -118,15 +142,28 @@ def main():
     first_frames(args.native, args.runs)
 
     xvfb = wine_session.Xvfb(SIZE)
+    x = display_mode_x11.X(xvfb.display)
     try:
         program = os.path.join(args.native, "x11", "prismora")
-        report("prismora -root", frames_and_cpu([program, "-root"], environment(xvfb.display),
-                                                args.seconds))
+        env = environment(xvfb.display)
+        daemon_window = x.window(*SIZE)
+        daemon_env = dict(env, XSCREENSAVER_WINDOW=hex(daemon_window))
+        report("prismora -root, the root window", frames_and_cpu([program, "-root"], env,
+                                                                  args.seconds))
+        report("prismora -root, the daemon's kind of window",
+               frames_and_cpu([program, "-root"], daemon_env, args.seconds))
+        x.unmap(daemon_window)
+        report("prismora, a window of its own",
+               frames_and_cpu([program, "-geometry", f"{SIZE[0]}x{SIZE[1]}+0+0"], env,
+                              args.seconds))
+        x.map(daemon_window)
+        seen_and_covered(x, program, daemon_env, args.seconds)
         allocations = subprocess.run(
             [os.path.join(args.native, "bench", "x11_bench"), "allocations", "1000", "-root"],
             env=environment(xvfb.display), capture_output=True, text=True, check=True).stdout
         print(f"prismora -root, C++ {allocations.strip()}")
     finally:
+        x.close()
         xvfb.stop()
 
     scr = os.path.abspath(os.path.join(args.windows, "win32", "prismora.scr"))

@@ -100,10 +100,12 @@ void handleEvents(Session& session, Atom deleteWindow, LoopState& state)
 }
 
 // Sleeps until the X connection has something to read, a stop signal comes, or the
-// deadline (nanoseconds of monotonicNs; negative: none) has passed. Xlib's own queue must
-// have been emptied first.
+// deadline (nanoseconds of monotonicNs; negative: none) has passed; not at all while Xlib
+// holds events already read (XPending also sends what Xlib has buffered).
 void waitForX(Display* display, std::int64_t deadlineNs)
 {
+    if (XPending(display) > 0)
+        return;
     pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {stopWakeFd(), POLLIN, 0}};
     const nfds_t count = stopWakeFd() >= 0 ? 2 : 1;
     timespec timeout{};

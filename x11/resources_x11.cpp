@@ -61,7 +61,10 @@ void applyXResources(Display* display, DisplayModeOptions& options, unsigned set
         if (!XrmGetResource(database, name.c_str(), className.c_str(), &type, &value) ||
             !value.addr)
             continue;
-        const std::string text(value.addr, strnlen(value.addr, value.size));
+        // A resource file keeps what follows the value on its line: spaces at the end count
+        // for nothing, as for the X programs that read theirs with Xt.
+        std::string text(value.addr, strnlen(value.addr, value.size));
+        text.erase(text.find_last_not_of(" \t") + 1);
         const std::string error = applyResource(options, resource.setting, text.c_str());
         if (!error.empty())
             std::fprintf(stderr, "prismora: resource %s: %s; left as it was\n", name.c_str(),

@@ -167,10 +167,17 @@ def case_visuals(session):
         session.x.destroy(window)
 
     size = (400, 300)
-    window = new_window(session, "-visual", "DirectColor", "-geometry",
+    window = new_window(session, "-visual", "DirectColor", "-install", "-sync", "-geometry",
                         f"{size[0]}x{size[1]}+0+0")[1]
     session.draw_in(window, size)
     kaleidoscope_shown(session, what="its own window of a DirectColor visual")
+    info = window_info(session, window)
+    log(f"its own window with -visual DirectColor -install -sync: "
+        f"{re.search(r'Visual Class: (.*)', info).group(1)}, "
+        f"{re.search(r'Colormap: (.*)', info).group(1)}")
+    check("Visual Class: DirectColor" in info, f"not a DirectColor window:\n{info}")
+    check(re.search(r"Colormap: 0x[0-9a-f]+ \(installed\)", info),
+          f"-install did not install its colormap:\n{info}")
     session.processes[-1].send_signal(signal.SIGTERM)
     session.expect_exit(session.processes[-1], 5, "SIGTERM")
 
@@ -181,6 +188,31 @@ def case_visuals(session):
     log(f"-visual {hex(refused[0])}: status {rc}: {err.strip()}")
     check(rc == 1 and f"-visual visual {hex(refused[0])}: no such visual holds the picture"
           in err, f"a visual that cannot hold the picture was not refused ({rc}):\n{err}")
+
+
+def window_info(session, window):
+    return subprocess.run(["xwininfo", "-id", str(window)], env=session.env,
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def case_unsuitable_root(session):
+    # A server whose root window's visual has no OpenGL (15 bits deep; GLX offers only
+    # 32-bit visuals there): -root draws in a child of one over the whole root window, kept
+    # out of the window manager's hands and below every other window.
+    other = session.x.window(200, 100, x=SCREEN[0] - 200)
+    prismora = session.start("-root")
+    shown = kaleidoscope_shown(session, what="the root window")
+    session.save(shown, "x11_unsuitable_root.png")
+    children = session.x.children(session.x.root)
+    check(len(children) == 2 and children[1] == other,
+          f"not one child below the other window: {[hex(c) for c in children]}")
+    info = window_info(session, children[0])
+    log(f"drawn in {hex(children[0])}: " + ", ".join(
+        re.search(rf"{field}: (.*)", info).group(0)
+        for field in ("Width", "Height", "Depth", "Override Redirect State")))
+    for field in ("Width: 1280", "Height: 720", "Depth: 32", "Override Redirect State: yes"):
+        check(field in info, f"the child's {field.split(':')[0]} is not as it should be:\n{info}")
+    session.expect_running(prismora, "on the root window")
 
 
 def new_window(session, *arguments):
@@ -245,7 +277,7 @@ def case_frame_rate(session):
     folder = tempfile.mkdtemp(prefix="prismora-resources-")
     resources = os.path.join(folder, "resources")
     with open(resources, "w") as f:
-        f.write("prismora.fps: true\nprismora.delay: soon\n")
+        f.write("prismora.fps: true  \nprismora.delay: soon\n")
     try:
         for what, arguments, env in (
                 ("-fps", ["-root", "-fps", "-delay", "20000"],
@@ -376,10 +408,12 @@ CASES = {
     "same_show": case_same_show,
     "two_screens": case_two_screens,
     "visuals": case_visuals,
+    "unsuitable_root": case_unsuitable_root,
     "frame_rate": case_frame_rate,
     "delay": case_delay,
     "hidden": case_hidden,
 }
 XVFB_OPTIONS = {
+    "unsuitable_root": dict(depth=15),
     "two_screens": dict(more_screens=[SCREEN], xinerama=False),
 }
