@@ -14,7 +14,7 @@ bash tools/setup.sh >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --preset native >/dev/null
-cmake --build --preset native --target photo_bench frame_profile startup_bench prismora x11_bench
+cmake --build --preset native --target photo_bench frame_profile startup_bench prismora_x11 x11_bench
 
 eval "$(python3 tests/e2e/wine_env.py --shell)"
 # The Wine benchmarks use the end-to-end tests' session module; no caches in the tree.

@@ -19,7 +19,7 @@ fi
 bash tools/setup.sh
 if [ -n "$linux" ]; then
   cmake --preset native >/dev/null
-  cmake --build --preset native --target prismora
+  cmake --build --preset native --target prismora_x11
   program=$PWD/build/native/x11/prismora
   export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
   if [ -n "${DISPLAY:-}" ]; then

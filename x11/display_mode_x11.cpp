@@ -72,8 +72,11 @@ void handleEvent(Session& session, Atom deleteWindow, const XEvent& event, LoopS
         }
         break;
     case ClientMessage:
-        // Only the program's own window takes these: the window manager's close button.
+        // Only the program's own window takes these: the window manager's close button, a
+        // WM_PROTOCOLS message naming WM_DELETE_WINDOW (another message that happens to
+        // carry that atom closes nothing).
         if (session.ownWindow && event.xclient.format == 32 &&
+            event.xclient.message_type == XInternAtom(session.display, "WM_PROTOCOLS", False) &&
             static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
             state.end = true;
         break;

@@ -71,6 +71,45 @@ def run_case(name, body):
     return 0
 
 
+class ProcessExpectations:
+    """What a session expects of a program it started, the same in the Wine and the X11
+    drivers."""
+
+    def expect_exit(self, process, timeout=15, what="the program", status=0):
+        """The process ends within timeout seconds, with this exit status (None: any).
+        Returns its status and how long it took to end."""
+        started = time.monotonic()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{what}: the program did not end within {timeout} s")
+        took = time.monotonic() - started
+        check(status is None or process.returncode == status,
+              f"{what}: the program ended with exit code {process.returncode}, not {status}")
+        return process.returncode, took
+
+    def expect_running(self, process, seconds, what):
+        """The process keeps running for the whole observation time after what (0: it runs
+        now), and still_shown() holds throughout."""
+        deadline = time.monotonic() + seconds
+        while True:
+            if process.poll() is not None:
+                raise Failure(f"the program ended ({process.returncode}) after {what}: "
+                              f"{self.how_it_ended(process)}")
+            check(self.still_shown(), f"the window went after {what}")
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(0.05)
+
+    def how_it_ended(self, process):
+        """What the session can tell of a program that ended (its error output)."""
+        return ""
+
+    def still_shown(self):
+        """Whatever the session watches besides the process (a window); true when fine."""
+        return True
+
+
 def stop_process(process, grace=10):
     """Ends a process of the tests: SIGTERM, then after grace seconds SIGKILL."""
     if process.poll() is not None:

@@ -26,24 +26,50 @@ class Image:
                         "rgb:-", path], input=self.rgb, check=False)
 
 
-def root_screenshot(display, width, height, attempts=5):
-    """The whole root window of the display, every screen's area (width x height). xwd looks
-    at every window to find the visuals on the screen, and fails (BadWindow) when one of them
-    is destroyed meanwhile: such an attempt is made again, a few times."""
+def read_ppm(data):
+    """A binary PPM (P6, 8 bits) as an Image."""
+    fields, position = [], 0
+    while len(fields) < 4:
+        while data[position:position + 1].isspace():
+            position += 1
+        if data[position:position + 1] == b"#":
+            position = data.index(b"\n", position)
+            continue
+        end = position
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[position:end])
+        position = end
+    check(fields[0] == b"P6" and fields[3] == b"255", "the screenshot is no 8-bit PPM")
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[position + 1:position + 1 + width * height * 3]
+    check(len(rgb) == width * height * 3, "the screenshot is cut short")
+    return Image(width, height, rgb)
+
+
+def screenshot(display, window=None, attempts=5):
+    """A window of the display (an X id), or the whole root. xwd looks at every window to find
+    the visuals on the screen, and fails (BadWindow) when one of them is destroyed meanwhile:
+    such an attempt is made again, a few times."""
+    target = ["-id", str(window)] if window else ["-root"]
     for _ in range(attempts):
-        xwd = subprocess.Popen(["xwd", "-root", "-silent", "-display", display],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"],
-                             stdin=xwd.stdout, capture_output=True, timeout=30).stdout
-        xwd.stdout.close()
-        error = xwd.stderr.read().decode(errors="replace").strip()
-        xwd.stderr.close()
-        xwd.wait(30)
-        if xwd.returncode == 0 and len(rgb) == width * height * 3:
-            return Image(width, height, rgb)
+        xwd = subprocess.run(["xwd", "-silent", "-display", display, *target],
+                             capture_output=True, timeout=30)
+        error = xwd.stderr.decode(errors="replace").strip()
+        if xwd.returncode == 0:
+            ppm = subprocess.run(["convert", "xwd:-", "-depth", "8", "ppm:-"],
+                                 input=xwd.stdout, capture_output=True, timeout=30).stdout
+            return read_ppm(ppm)
     raise Failure(f"no screenshot in {attempts} attempts: xwd exited with "
-                  f"{xwd.returncode} ({error or 'no message'}), {len(rgb)} bytes of "
-                  f"{width * height * 3}")
+                  f"{xwd.returncode} ({error or 'no message'})")
+
+
+def root_screenshot(display, width, height, attempts=5):
+    """The whole root window, every screen's area (width x height)."""
+    image = screenshot(display, None, attempts)
+    check((image.width, image.height) == (width, height),
+          f"the root's screenshot is {image.width} x {image.height}, not {width} x {height}")
+    return image
 
 
 def cropped(image, size):

@@ -24,7 +24,8 @@ import tempfile
 import threading
 import time
 
-from cases import NOT_RUN, Failure, check, driver_arguments, log, poll, run_case, stop_process  # noqa: F401
+from cases import (NOT_RUN, Failure, ProcessExpectations, check, driver_arguments, log,  # noqa: F401
+                   poll, run_case, stop_process)
 from display import SCREEN, Image, Xvfb, cropped, root_screenshot  # noqa: F401
 from pictures import (backdrop_shown, changed_fraction,  # noqa: F401
                       content_fraction, disc_points, is_red, luma, mirror_match, outline_score,
@@ -134,7 +135,7 @@ def reg_qword(number):
 # The session: one X server, the Wine environment, the processes of one case
 
 
-class Session:
+class Session(ProcessExpectations):
     """One X server and the Wine processes started on it, ended together.
 
     scr: the prismora.scr to run; host: the test host (prismora_e2e_host.exe), None when
@@ -255,23 +256,21 @@ class Session:
         self.processes.append(process)
         return process
 
-    def expect_exit(self, process, timeout=15, what="the saver"):
-        try:
-            code = process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{what} did not end within {timeout} s")
-        check(code == 0, f"{what} ended with exit code {code}, not 0")
-
     def expect_running(self, process, seconds, what, window="SaverWindow"):
-        """The saver keeps running, its window shown, for the whole observation time after
-        `what`. Without a window manager Wine spends two seconds destroying a top-level
-        window (it waits for a withdrawal no manager confirms), so a wrong close of the
-        full-screen saver shows only after that: observe it for longer."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            check(process.poll() is None, f"the saver ended after {what}")
-            check(window is None or self.windows_named(window), f"the window went after {what}")
-            time.sleep(0.05)
+        """The saver keeps running, its window shown (window None: any window or none), for
+        the whole observation time after `what`. Without a window manager Wine spends two
+        seconds destroying a top-level window (it waits for a withdrawal no manager
+        confirms), so a wrong close of the full-screen saver shows only after that: observe
+        it for longer."""
+        self.watched_window = window
+        try:
+            ProcessExpectations.expect_running(self, process, seconds, what)
+        finally:
+            self.watched_window = None
+
+    def still_shown(self):
+        window = getattr(self, "watched_window", None)
+        return window is None or bool(self.windows_named(window))
 
     @staticmethod
     def presented_frames(process):

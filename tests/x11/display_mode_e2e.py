@@ -38,9 +38,9 @@ def case_window_id(session):
         outline = max(outline_score([shown], 360 / n) for n in range(10, 24, 2))
         log(f"red along a wedge outline: {outline:.2f}")
         check(outline < 0.3, f"a red wedge outline with mirrors on ({outline:.2f})")
-        session.expect_running(prismora, "while drawing")
+        session.expect_running(prismora, 0, "while drawing")
         prismora.send_signal(signal.SIGTERM)
-        rc, _ = session.expect_exit(prismora, 5, "SIGTERM")
+        rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
         check(rc == 0, f"exit status {rc}")
         session.x.destroy(window)
 
@@ -64,10 +64,10 @@ def case_daemon_window_variable(session):
     outside = [root.pixel(x, y) for x in range(0, SCREEN[0], 8) for y in range(0, SCREEN[1], 8)
                if not (100 <= x < 100 + size[0] and 50 <= y < 50 + size[1])]
     check(all(p == (0, 0, 0) for p in outside), "prismora drew outside the daemon's window")
-    session.expect_running(prismora, "while drawing")
+    session.expect_running(prismora, 0, "while drawing")
     # Decimal too, as some daemons write it.
     prismora.send_signal(signal.SIGTERM)
-    session.expect_exit(prismora, 5, "SIGTERM")
+    session.expect_exit(prismora, 5, "SIGTERM", status=None)
     session.start("-root", env={"XSCREENSAVER_WINDOW": str(window)})
     kaleidoscope_shown(session, what="the window of a decimal $XSCREENSAVER_WINDOW")
 
@@ -84,7 +84,7 @@ def case_resize(session):
         session.draw_in(window, size)
         image = centred_picture(session, size)
         session.save(image, f"x11_resized_{size[0]}x{size[1]}.png")
-    session.expect_running(prismora, "after the resizes")
+    session.expect_running(prismora, 0, "after the resizes")
 
 
 def case_no_mirrors(session):
@@ -109,7 +109,7 @@ def case_stop_signals(session):
         check(poll(lambda: content_fraction(session.screenshot(), session.points) > 0.01, 30,
                    0.1), "nothing drawn within 30 s")
         prismora.send_signal(getattr(signal, name))
-        rc, took = session.expect_exit(prismora, 5, name)
+        rc, took = session.expect_exit(prismora, 5, name, status=None)
         _, err = prismora.communicate()
         log(f"{name}: ended with status {rc} after {took * 1000:.0f} ms")
         check(rc == 0, f"{name}: exit status {rc}: {err.strip()}")
@@ -123,7 +123,7 @@ def case_window_destroyed(session):
     check(poll(lambda: content_fraction(session.screenshot(), session.points) > 0.01, 30, 0.1),
           "nothing drawn within 30 s")
     session.x.destroy(window)
-    rc, took = session.expect_exit(prismora, 5, "its window was destroyed")
+    rc, took = session.expect_exit(prismora, 5, "its window was destroyed", status=None)
     _, err = prismora.communicate()
     log(f"ended with status {rc} {took * 1000:.0f} ms after its window was destroyed")
     check(rc == 0, f"exit status {rc}: {err.strip()}")
@@ -146,12 +146,12 @@ def case_input_ignored(session):
                                ["click", "--window", str(window), "1"])]
         moved = poll(lambda: changed_fraction(first, session.screenshot(), session.points)
                      >= 0.01, 10, 0.25)
-        session.expect_running(prismora, f"on input with {' '.join(arguments)}")
+        session.expect_running(prismora, 0, f"on input with {' '.join(arguments)}")
         check(moved, "the picture stopped after the input")
         for result in sent:
             check(result.returncode == 0, f"{result.args} failed: {result.stderr.strip()}")
         prismora.send_signal(signal.SIGTERM)
-        session.expect_exit(prismora, 5, "SIGTERM")
+        session.expect_exit(prismora, 5, "SIGTERM", status=None)
 
 
 def own_window(session):
@@ -178,13 +178,16 @@ def case_own_window(session):
         session.draw_in(window, size)
         kaleidoscope_shown(session, what="its own window")
         if closer == "close button":
+            # The atom alone, in a message of another type, closes nothing.
+            session.x.send_delete_window(window, message_type=b"PRISMORA_OTHER")
+            session.expect_running(prismora, 1.0, "a client message of another type")
             session.x.send_delete_window(window)
         else:
             # The key's release may find the window gone already, which xdotool reports as
             # a failure of its own: what counts is that prismora ends.
             subprocess.run(["xdotool", "key", "--window", str(window), closer], env=session.env,
                            capture_output=True, timeout=30)
-        rc, took = session.expect_exit(prismora, 5, f"the {closer}")
+        rc, took = session.expect_exit(prismora, 5, f"the {closer}", status=None)
         log(f"{closer}: ended with status {rc} after {took * 1000:.0f} ms")
         check(rc == 0, f"{closer}: exit status {rc}")
 

@@ -29,7 +29,7 @@ def case_closed_streams(session):
     session.x.destroy(gone)
     for redirections in ("2>&-", "1>&- 2>&-", "0<&- 1>&- 2>&-"):
         process = start_closed(session, redirections, "-window-id", hex(gone))
-        rc, took = session.expect_exit(process, 10, f"a bad window id with {redirections}")
+        rc, took = session.expect_exit(process, 10, f"a bad window id with {redirections}", status=None)
         log(f"{redirections}, a window id that names no window: status {rc} after "
             f"{took * 1000:.0f} ms")
         check(rc == 1, f"{redirections}: exit status {rc}, not 1")
@@ -39,7 +39,7 @@ def case_closed_streams(session):
     check(poll(lambda: content_fraction(session.screenshot(), session.points) > 0.01, 30, 0.1),
           "nothing drawn within 30 s with the standard streams closed")
     process.send_signal(signal.SIGTERM)
-    rc, _ = session.expect_exit(process, 5, "SIGTERM")
+    rc, _ = session.expect_exit(process, 5, "SIGTERM", status=None)
     check(rc == 0, f"exit status {rc} after SIGTERM with the standard streams closed")
 
 
@@ -61,7 +61,7 @@ def case_stopped_server(session):
             time.sleep(0.5)  # long enough for a frame's swap to wait on the server
             prismora.send_signal(signal.SIGTERM)
             rc, took = session.expect_exit(prismora, 1.0, f"SIGTERM with the server stopped "
-                                                          f"({what})")
+                                                          f"({what})", status=None)
         finally:
             os.kill(server.pid, signal.SIGCONT)
         log(f"{what}, server stopped: status {rc} {took * 1000:.0f} ms after SIGTERM")

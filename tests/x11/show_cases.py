@@ -15,6 +15,7 @@ from x11_harness import (SCREEN, WINDOW, FrameCounter, Image, Xvfb, centred_pict
                          changed_fraction, check, content_fraction, disc_points, holds_picture,
                          kaleidoscope_shown, log, poll, rgb_of, screen_visuals,
                          share_of_a_core, single_buffered, window_of_visual, without_depth)
+from geometry import disc_radius  # noqa: E402 (tests/e2e, on the path x11_harness sets)
 
 SEED = 1766000123
 
@@ -110,8 +111,8 @@ def case_two_screens(session):
     display = session.xvfb.display
     left = session.x.window(*WINDOW)
     right = session.x.window(*WINDOW, x=WINDOW[0])
-    points = disc_points(SCREEN[0], SCREEN[1], SCREEN[1] / 2 * 4 / 5.5 * 0.95)
-    window_points = disc_points(WINDOW[0], WINDOW[1], WINDOW[1] / 2 * 4 / 5.5 * 0.95)
+    points = disc_points(SCREEN[0], SCREEN[1], disc_radius(SCREEN[1]) * 0.95)
+    window_points = disc_points(WINDOW[0], WINDOW[1], disc_radius(WINDOW[1]) * 0.95)
     try:
         def frame(name, *options, screen=0):
             path = os.path.join(folder, name + ".png")
@@ -162,7 +163,7 @@ def case_visuals(session):
         else:
             check(not children, "a child over a window whose visual holds the picture")
         prismora.send_signal(signal.SIGTERM)
-        rc, _ = session.expect_exit(prismora, 5, "SIGTERM")
+        rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
         check(rc == 0, f"{what}: exit status {rc}")
         session.x.destroy(window)
 
@@ -179,7 +180,7 @@ def case_visuals(session):
     check(re.search(r"Colormap: 0x[0-9a-f]+ \(installed\)", info),
           f"-install did not install its colormap:\n{info}")
     session.processes[-1].send_signal(signal.SIGTERM)
-    session.expect_exit(session.processes[-1], 5, "SIGTERM")
+    session.expect_exit(session.processes[-1], 5, "SIGTERM", status=None)
 
     refused = [info.visualid for info, glx in screen_visuals(session.x)
                if glx and not holds_picture(glx)]
@@ -212,7 +213,7 @@ def case_unsuitable_root(session):
         for field in ("Width", "Height", "Depth", "Override Redirect State")))
     for field in ("Width: 1280", "Height: 720", "Depth: 32", "Override Redirect State: yes"):
         check(field in info, f"the child's {field.split(':')[0]} is not as it should be:\n{info}")
-    session.expect_running(prismora, "on the root window")
+    session.expect_running(prismora, 0, "on the root window")
 
 
 def new_window(session, *arguments):
@@ -304,7 +305,7 @@ def case_frame_rate(session):
                 check(min(counted) * 0.75 <= shown <= max(counted) * 1.25,
                       f"{what}: the text says {shown}, the frames counted {counted}")
                 prismora.send_signal(signal.SIGTERM)
-                rc, _ = session.expect_exit(prismora, 5, "SIGTERM")
+                rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
                 _, err = prismora.communicate()
                 check(rc == 0, f"{what}: exit status {rc}")
                 if env.get("XENVIRONMENT"):
@@ -338,7 +339,7 @@ def case_delay(session):
     finally:
         for counter, process in runs.values():
             process.send_signal(signal.SIGTERM)
-            session.expect_exit(process, 5, "SIGTERM")
+            session.expect_exit(process, 5, "SIGTERM", status=None)
             counter.close()
     mean = {label: sum(r) / len(r) for label, r in rates.items()}
     log(", ".join(f"{label}: {mean[label]:.1f} frames a second ({rates[label]})"
@@ -392,13 +393,13 @@ def case_hidden(session):
         kaleidoscope_shown(session, what=f"{what} mapped again")
         log(f"{what}: {visible:.1%} of a core while seen, {covered:.2%} while covered, "
             f"{unmapped:.2%} while unmapped")
-        session.expect_running(prismora, f"{what}: after being hidden")
+        session.expect_running(prismora, 0, f"{what}: after being hidden")
         check(covered < 0.02, f"{what}: {covered:.1%} of a core while covered")
         check(unmapped < 0.02, f"{what}: {unmapped:.1%} of a core while unmapped")
         check(changed_fraction(shown, session.screenshot(), session.points) >= 0.01,
               f"{what}: the picture stood still")
         prismora.send_signal(signal.SIGTERM)
-        rc, _ = session.expect_exit(prismora, 5, "SIGTERM")
+        rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
         check(rc == 0, f"{what}: exit status {rc}")
         if what != "its own window":
             session.x.unmap(window)

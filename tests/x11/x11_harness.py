@@ -13,9 +13,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from wine_session import (Failure, Image, Xvfb, changed_fraction, check,  # noqa: E402,F401
-                          content_fraction, disc_points, log, luma, mirror_match, poll,
-                          stop_process, symmetric_picture)
+from cases import (Failure, ProcessExpectations, check, log, poll,  # noqa: E402,F401
+                   stop_process)
+from display import Image, Xvfb, read_ppm, screenshot  # noqa: E402,F401
+from geometry import disc_radius  # noqa: E402
+from pictures import (changed_fraction, content_fraction, disc_points, luma,  # noqa: E402,F401
+                      mirror_match, symmetric_picture)
 
 SCREEN = (1280, 720)
 WINDOW = (640, 360)
@@ -118,12 +121,13 @@ class X:
         self.lib.XDestroyWindow(self.display, window)
         self.lib.XSync(self.display, 0)
 
-    def send_delete_window(self, window):
-        """What a window manager sends when its close button is pressed."""
+    def send_delete_window(self, window, message_type=b"WM_PROTOCOLS"):
+        """What a window manager sends when its close button is pressed (with another
+        message_type: a client message that only carries the same atom)."""
         event = XEvent()
         event.xclient.type = 33  # ClientMessage
         event.xclient.window = window
-        event.xclient.message_type = self.lib.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        event.xclient.message_type = self.lib.XInternAtom(self.display, message_type, 0)
         event.xclient.format = 32
         event.xclient.data[0] = self.lib.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         self.lib.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
@@ -232,7 +236,7 @@ def without_depth(glx):
 # The session: one X server and the processes of one case
 
 
-class Session:
+class Session(ProcessExpectations):
     def __init__(self, args, name, glx=True, **xvfb_options):
         self.args, self.name = args, name
         self.xvfb = Xvfb(SCREEN, glx=glx, **xvfb_options)
@@ -242,7 +246,7 @@ class Session:
         self.x = X(self.xvfb.display)
         self.processes = []
         self.shot_of = None  # the window screenshots are taken of; None: the root window
-        self.points = disc_points(SCREEN[0], SCREEN[1], SCREEN[1] / 2 * 4 / 5.5 * 0.95)
+        self.points = disc_points(SCREEN[0], SCREEN[1], disc_radius(SCREEN[1]) * 0.95)
 
     def __enter__(self):
         return self
@@ -275,17 +279,10 @@ class Session:
     def draw_in(self, window, size):
         """Screenshots from now on are of this window, judged on its disc."""
         self.shot_of = window
-        self.points = disc_points(size[0], size[1], size[1] / 2 * 4 / 5.5 * 0.95)
+        self.points = disc_points(size[0], size[1], disc_radius(size[1]) * 0.95)
 
     def screenshot(self, window=None):
-        window = window or self.shot_of
-        target = ["-id", str(window)] if window else ["-root"]
-        xwd = subprocess.run(["xwd", "-silent", "-display", self.xvfb.display, *target],
-                             capture_output=True, timeout=30)
-        check(xwd.returncode == 0, f"xwd failed: {xwd.stderr.decode(errors='replace')}")
-        ppm = subprocess.run(["convert", "xwd:-", "-depth", "8", "ppm:-"], input=xwd.stdout,
-                             capture_output=True, timeout=30).stdout
-        return read_ppm(ppm)
+        return screenshot(self.xvfb.display, window or self.shot_of)
 
     def save(self, image, name):
         if self.args.artifacts:
@@ -296,40 +293,11 @@ class Session:
             return path
         return None
 
-    def expect_exit(self, process, timeout, what):
-        """Waits (bounded) for the process to end; its status and how long it took."""
-        started = time.monotonic()
-        try:
-            process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"prismora still runs {timeout} s after {what}")
-        return process.returncode, time.monotonic() - started
-
-    def expect_running(self, process, what):
-        if process.poll() is not None:
-            _, err = process.communicate()
-            raise Failure(f"prismora ended ({process.returncode}) {what}: {err.strip()}")
+    def how_it_ended(self, process):
+        _, err = process.communicate()
+        return err.strip()
 
 
-def read_ppm(data):
-    """A binary PPM (P6, 8 bits) as an Image."""
-    fields, position = [], 0
-    while len(fields) < 4:
-        while data[position:position + 1].isspace():
-            position += 1
-        if data[position:position + 1] == b"#":
-            position = data.index(b"\n", position)
-            continue
-        end = position
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[position:end])
-        position = end
-    check(fields[0] == b"P6" and fields[3] == b"255", "the screenshot is no 8-bit PPM")
-    width, height = int(fields[1]), int(fields[2])
-    rgb = data[position + 1:position + 1 + width * height * 3]
-    check(len(rgb) == width * height * 3, "the screenshot is cut short")
-    return Image(width, height, rgb)
 
 
 # ---------------------------------------------------------------------------------------
