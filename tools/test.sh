@@ -55,6 +55,14 @@ echo "== build"
 build windows
 build native -DPRISMORA_RELEASE_DIST="$PWD/$release_check/a/dist"
 build asan
+# The install preset: the display mode alone, configured with only what it needs (no OSMesa,
+# no libpng, which only the tests and tools use).
+build linux
+if grep -Eq '^(OSMESA|PNG)_' build/linux/CMakeCache.txt; then
+  echo "the linux preset looks for OSMesa or libpng" >&2
+  exit 1
+fi
+[ -x build/linux/x11/prismora ] || { echo "the linux preset built no x11/prismora" >&2; exit 1; }
 
 echo "== tests: Windows test programs under Wine"
 # Start Wine's server and its helper processes once, before ctest: a helper started by a
