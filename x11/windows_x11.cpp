@@ -71,20 +71,20 @@ const char* className(VisualClass visualClass)
     return index < 6 ? names[index] : "unknown";
 }
 
-// What -visual asked for, in words.
+// What -visual asked for, as it may be written.
 std::string requestText(const VisualRequest& request)
 {
     switch (request.kind) {
     case VisualKind::Best:
         return "best";
     case VisualKind::Default:
-        return "the default visual";
+        return "default";
     case VisualKind::Class:
-        return std::string("class ") + className(request.visualClass);
+        return className(request.visualClass);
     case VisualKind::Id: {
         char id[16];
         std::snprintf(id, sizeof id, "0x%x", request.id);
-        return std::string("visual ") + id;
+        return id;
     }
     }
     return "";
