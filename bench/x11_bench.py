@@ -8,7 +8,9 @@ unless set.
 - Launch to the first frame: bench/x11_bench first-frame, the display mode's own window,
   context and loop with an observer that ends the run after the first frame's glFinish;
   the launch moment is taken just before the process is started (median of --runs).
-- CPU per presented frame: the real programs, each for --seconds: prismora -root on the
+- CPU per presented frame: the real programs, each for --seconds in each of --rounds rounds
+  (the programs take turns, so other work on the machine weighs on each alike; the median
+  and the range are printed): prismora -root on the
   root window (whose visual has depth and stencil buffers), on a full-screen window of the
   default visual named by $XSCREENSAVER_WINDOW as the daemon does, and in a window of its
   own (a visual without depth or stencil), and prismora.scr /s; Mesa's HUD (GALLIUM_HUD=fps)
@@ -122,13 +124,17 @@ def seen_and_covered(x, program, env, seconds):
           f"{covered:.2%} while covered by another window")
 
 
-def report(name, measured):
-    if measured is None:
-        print(f"{name}: no frames counted")
+def per_frame(label, measured):
+    """One line of the frames table: the median and range over the rounds."""
+    measured = [m for m in measured if m]
+    if not measured:
+        print(f"{label}: no frames counted")
         return
-    fps, cpu = measured
-    print(f"{name} at {SIZE[0]} x {SIZE[1]}: {fps:.1f} presented frames a second, "
-          f"{cpu:.1f} ms CPU per presented frame")
+    cpu = sorted(m[1] for m in measured)
+    fps = statistics.median(m[0] for m in measured)
+    print(f"{label} at {SIZE[0]} x {SIZE[1]}: {statistics.median(cpu):.1f} ms CPU per presented "
+          f"frame, median of {len(cpu)} rounds ({cpu[0]:.1f} to {cpu[-1]:.1f}), "
+          f"{fps:.1f} frames a second")
 
 
 def main():
@@ -136,27 +142,46 @@ def main():
     parser.add_argument("--native", default="build/native")
     parser.add_argument("--windows", default="build/windows")
     parser.add_argument("--runs", type=int, default=10)
-    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--rounds", type=int, default=4)
     args = parser.parse_args()
+    scr = os.path.abspath(os.path.join(args.windows, "win32", "prismora.scr"))
+    if not os.path.exists(scr):
+        print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
+        return 1
 
     first_frames(args.native, args.runs)
 
+    # The programs take turns, round after round, so that other work on the machine weighs
+    # on each alike.
     xvfb = wine_session.Xvfb(SIZE)
     x = display_mode_x11.X(xvfb.display)
     try:
-        program = os.path.join(args.native, "x11", "prismora")
-        env = environment(xvfb.display)
-        daemon_window = x.window(*SIZE)
-        daemon_env = dict(env, XSCREENSAVER_WINDOW=hex(daemon_window))
-        report("prismora -root, the root window", frames_and_cpu([program, "-root"], env,
-                                                                  args.seconds))
-        report("prismora -root, the daemon's kind of window",
-               frames_and_cpu([program, "-root"], daemon_env, args.seconds))
-        x.unmap(daemon_window)
-        report("prismora, a window of its own",
-               frames_and_cpu([program, "-geometry", f"{SIZE[0]}x{SIZE[1]}+0+0"], env,
-                              args.seconds))
-        x.map(daemon_window)
+        with wine_session.Session(scr, name="x11-bench", prefix=PREFIX, screen=SIZE) as session:
+            program = os.path.join(args.native, "x11", "prismora")
+            env = environment(xvfb.display)
+            daemon_window = x.window(*SIZE)
+            daemon_env = dict(env, XSCREENSAVER_WINDOW=hex(daemon_window))
+            wine_env = dict(session.env)
+            wine_env.setdefault("LP_NUM_THREADS", "2")
+            runs = {
+                "prismora -root, the root window": ([program, "-root"], env, None),
+                "prismora -root, the daemon's kind of window": ([program, "-root"], daemon_env,
+                                                                None),
+                "prismora, a window of its own": (
+                    [program, "-geometry", f"{SIZE[0]}x{SIZE[1]}+0+0"], env, daemon_window),
+                "prismora.scr /s under Wine": ([*wine_session.WINE, scr, "/s"], wine_env, None),
+            }
+            measured = {label: [] for label in runs}
+            for _ in range(args.rounds):
+                for label, (command, run_env, hide) in runs.items():
+                    if hide:
+                        x.unmap(hide)
+                    measured[label].append(frames_and_cpu(command, run_env, args.seconds))
+                    if hide:
+                        x.map(hide)
+            for label, figures in measured.items():
+                per_frame(label, figures)
         seen_and_covered(x, program, daemon_env, args.seconds)
         allocations = subprocess.run(
             [os.path.join(args.native, "bench", "x11_bench"), "allocations", "1000", "-root"],
@@ -165,16 +190,6 @@ def main():
     finally:
         x.close()
         xvfb.stop()
-
-    scr = os.path.abspath(os.path.join(args.windows, "win32", "prismora.scr"))
-    if not os.path.exists(scr):
-        print(f"missing {scr}: build the Windows preset first", file=sys.stderr)
-        return 1
-    with wine_session.Session(scr, name="x11-bench", prefix=PREFIX, screen=SIZE) as session:
-        env = dict(session.env)
-        env.setdefault("LP_NUM_THREADS", "2")
-        report("prismora.scr /s under Wine", frames_and_cpu([*wine_session.WINE, scr, "/s"], env,
-                                                            args.seconds))
     return 0
 
 

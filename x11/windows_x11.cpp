@@ -37,12 +37,14 @@ VisualTraits traitsOf(Display* display, XVisualInfo& info)
     traits.id = static_cast<std::uint32_t>(info.visualid);
     traits.visualClass = static_cast<VisualClass>(info.c_class);
     traits.depth = info.depth;
+    // Only what tells a visual that holds the picture from one that does not, for all; the
+    // rest, which ranks those that do, for those alone.
     traits.gl = config(GLX_USE_GL) != 0;
-    if (!traits.gl)
+    traits.rgba = traits.gl && config(GLX_RGBA) != 0;
+    traits.doubleBuffer = traits.rgba && config(GLX_DOUBLEBUFFER) != 0;
+    traits.level = traits.doubleBuffer ? config(GLX_LEVEL) : 0;
+    if (!holdsPicture(traits))
         return traits;
-    traits.rgba = config(GLX_RGBA) != 0;
-    traits.doubleBuffer = config(GLX_DOUBLEBUFFER) != 0;
-    traits.level = config(GLX_LEVEL);
     traits.depthBits = config(GLX_DEPTH_SIZE);
     traits.stencilBits = config(GLX_STENCIL_SIZE);
     traits.accumBits = config(GLX_ACCUM_RED_SIZE) + config(GLX_ACCUM_GREEN_SIZE) +
@@ -51,16 +53,28 @@ VisualTraits traitsOf(Display* display, XVisualInfo& info)
     return traits;
 }
 
+ScreenVisuals describedVisuals(Display* display, long mask, XVisualInfo& wanted)
+{
+    int count = 0;
+    ScreenVisuals visuals;
+    visuals.infos.reset(XGetVisualInfo(display, mask, &wanted, &count));
+    for (int i = 0; visuals.infos && i < count; ++i)
+        visuals.traits.push_back(traitsOf(display, visuals.infos.get()[i]));
+    return visuals;
+}
+
 ScreenVisuals screenVisuals(Display* display, int screen)
 {
     XVisualInfo wanted{};
     wanted.screen = screen;
-    int count = 0;
-    ScreenVisuals visuals;
-    visuals.infos.reset(XGetVisualInfo(display, VisualScreenMask, &wanted, &count));
-    for (int i = 0; visuals.infos && i < count; ++i)
-        visuals.traits.push_back(traitsOf(display, visuals.infos.get()[i]));
-    return visuals;
+    return describedVisuals(display, VisualScreenMask, wanted);
+}
+
+ScreenVisuals oneVisual(Display* display, VisualID id)
+{
+    XVisualInfo wanted{};
+    wanted.visualid = id;
+    return describedVisuals(display, VisualIDMask, wanted);
 }
 
 const char* className(VisualClass visualClass)
@@ -71,20 +85,20 @@ const char* className(VisualClass visualClass)
     return index < 6 ? names[index] : "unknown";
 }
 
-// What -visual asked for, in words.
+// What -visual asked for, as it may be written.
 std::string requestText(const VisualRequest& request)
 {
     switch (request.kind) {
     case VisualKind::Best:
         return "best";
     case VisualKind::Default:
-        return "the default visual";
+        return "default";
     case VisualKind::Class:
-        return std::string("class ") + className(request.visualClass);
+        return className(request.visualClass);
     case VisualKind::Id: {
         char id[16];
         std::snprintf(id, sizeof id, "0x%x", request.id);
-        return std::string("visual ") + id;
+        return id;
     }
     }
     return "";
@@ -260,8 +274,18 @@ void createChild(const DisplayModeOptions& options, Session& session, bool overR
     XMapWindow(display, session.drawable);
 }
 
+// The given window drawn in as it is.
+void drawDirectly(Session& session, ScreenVisuals& own, const XWindowAttributes& attributes)
+{
+    take(session, own, 0);
+    session.drawable = session.window;
+    session.startsViewable = attributes.map_state == IsViewable;
+    XSelectInput(session.display, session.window, StructureNotifyMask | VisibilityChangeMask);
+}
+
 // -root and -window-id: the given window, drawn in directly when its visual serves, else
-// with a child over it.
+// with a child over it. Its size changes, mapping and end are followed, never its input:
+// the daemon owns input and locking.
 bool useExistingWindow(const DisplayModeOptions& options, Session& session)
 {
     Display* display = session.display;
@@ -274,43 +298,36 @@ bool useExistingWindow(const DisplayModeOptions& options, Session& session)
         return false;
     }
     session.screen = XScreenNumberOfScreen(attributes.screen);
-    ScreenVisuals visuals = screenVisuals(display, session.screen);
-    const auto ownId = static_cast<std::uint32_t>(XVisualIDFromVisual(attributes.visual));
-    int own = -1;
-    for (std::size_t i = 0; i < visuals.traits.size(); ++i) {
-        if (visuals.traits[i].id == ownId)
-            own = static_cast<int>(i);
-    }
-    if (own < 0) {
+    ScreenVisuals own = oneVisual(display, XVisualIDFromVisual(attributes.visual));
+    if (own.traits.empty()) {
         fail("window 0x%lx has a visual that display \"%s\" does not list", session.window,
              displayName(options));
         return false;
     }
+    // The window's own visual serves unless -visual names another: the server's visuals
+    // (hundreds, asked of GLX one attribute at a time) are looked through only when not.
+    if (options.visual.kind == VisualKind::Best && holdsPicture(own.traits[0])) {
+        drawDirectly(session, own, attributes);
+        return true;
+    }
+    ScreenVisuals visuals = screenVisuals(display, session.screen);
     const int chosen = chooseOrSay(options, session, visuals);
-    if (chosen < 0 && options.visual.kind != VisualKind::Best)
-        return false;
-    const VisualTraits& ownTraits = visuals.traits[static_cast<std::size_t>(own)];
-    const bool isRoot = session.window == RootWindow(display, session.screen);
-    const VisualTraits* chosenTraits =
-        chosen < 0 ? nullptr : &visuals.traits[static_cast<std::size_t>(chosen)];
-    const Placement placement = placeDrawing(ownTraits, chosenTraits, options.visual);
-    if (placement == Placement::Direct && !holdsPicture(ownTraits)) {
-        fail("window 0x%lx has no OpenGL visual with RGBA and a double buffer, and display "
-             "\"%s\" has none to draw over it with",
-             session.window, displayName(options));
+    if (chosen < 0) {
+        if (options.visual.kind == VisualKind::Best)
+            fail("window 0x%lx has no OpenGL visual with RGBA and a double buffer, and display "
+                 "\"%s\" has none to draw over it with",
+                 session.window, displayName(options));
         return false;
     }
-    // Its size changes, mapping and end, never its input: the daemon owns input and locking.
-    if (placement == Placement::Direct) {
-        take(session, visuals, own);
-        session.drawable = session.window;
-        session.startsViewable = attributes.map_state == IsViewable;
-        XSelectInput(display, session.window, StructureNotifyMask | VisibilityChangeMask);
-    } else {
-        take(session, visuals, chosen);
-        XSelectInput(display, session.window, StructureNotifyMask);
-        createChild(options, session, isRoot, attributes.width, attributes.height);
+    const auto index = static_cast<std::size_t>(chosen);
+    if (placeDrawing(own.traits[0], &visuals.traits[index], options.visual) == Placement::Direct) {
+        drawDirectly(session, own, attributes);
+        return true;
     }
+    take(session, visuals, chosen);
+    XSelectInput(display, session.window, StructureNotifyMask);
+    const bool overRoot = session.window == RootWindow(display, session.screen);
+    createChild(options, session, overRoot, attributes.width, attributes.height);
     return true;
 }
 

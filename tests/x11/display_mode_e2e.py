@@ -209,7 +209,7 @@ def case_errors(session):
          '-delay takes microseconds from 0 to 60000000, not "fast"'),
         ("a visual that is none", ["-visual", "colour"], None, '-visual takes best, default'),
         ("a visual that cannot hold the picture", ["-visual", "PseudoColor"], None,
-         "-visual class PseudoColor: no such visual holds the picture"),
+         "-visual PseudoColor: no such visual holds the picture"),
         ("a bad window id", ["-window-id", "12abc"], None, 'not a window id: "12abc"'),
         ("no display", [], "no display", "cannot open display"),
     )

@@ -187,7 +187,7 @@ def case_visuals(session):
     check(refused, "the X server lists no OpenGL visual that cannot hold the picture")
     rc, _, err = session.run("-visual", hex(refused[0]))
     log(f"-visual {hex(refused[0])}: status {rc}: {err.strip()}")
-    check(rc == 1 and f"-visual visual {hex(refused[0])}: no such visual holds the picture"
+    check(rc == 1 and f"-visual {hex(refused[0])}: no such visual holds the picture"
           in err, f"a visual that cannot hold the picture was not refused ({rc}):\n{err}")
 
 
