@@ -23,3 +23,12 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${PRISMORA_DEPS}")
 # which it takes for a browser's.
 find_program(PRISMORA_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${PRISMORA_NODE};--no-experimental-fetch")
+
+# emcc's own scripts run in node and need the node modules Debian keeps apart from node
+# (acorn, for the JavaScript it writes): every compile and link is given them, whichever way
+# the build is started.
+if(EXISTS /usr/share/nodejs)
+  foreach(step C_COMPILER CXX_COMPILER C_LINKER CXX_LINKER)
+    set(CMAKE_${step}_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+  endforeach()
+endif()
