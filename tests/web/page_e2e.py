@@ -154,8 +154,9 @@ def case_frame_rate_cap(context):
     gaps = [b - a for a, b in zip(stamps, stamps[1:])]
     log(f"{len(stamps)} frames from {callbacks} callbacks; shortest gap {min(gaps):.3f} ms, "
         f"mean {sum(gaps) / len(gaps):.2f} ms")
-    check(callbacks >= 2 * len(stamps), "the display did not call back faster than the cap")
     check(min(gaps) >= 10.0 - 1e-6, f"two frames {min(gaps):.3f} ms apart: under 10 ms")
+    # Else the cap was never put to the test.
+    check(callbacks >= 2 * len(stamps), "the display did not call back faster than the cap")
 
 
 def case_resize(context):
