@@ -3,7 +3,8 @@
 # and a backdrop-only frame), instructions per frame in our code against the GL driver
 # (callgrind), start-up to the first frame natively and under Wine with the atlas load
 # against a bare decode, and the X11 display mode's start-up, CPU per frame (beside the
-# Windows saver under Wine), CPU while covered and allocations. With --long it also runs the 10-minute
+# Windows saver under Wine), CPU while covered and allocations, and the browser page's frame
+# rate, CPU per frame and download sizes in headless Chromium. With --long it also runs the 10-minute
 # resident-memory run of the saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
 #
 # usage: bench/run.sh [--long]
@@ -31,6 +32,10 @@ python3 bench/wine_startup.py --scr build/windows/win32/prismora.scr \
   --host build/windows/tests/e2e/prismora_e2e_host.exe
 echo "== the X11 display mode at 1920 x 1080, beside prismora.scr /s under Wine"
 python3 bench/x11_bench.py --native build/native --windows build/windows
+echo "== the browser page in headless Chromium on SwiftShader"
+cmake --preset web >/dev/null
+cmake --build --preset web --target prismora_web
+python3 bench/web_bench.py --web build/web/web
 if [ "${1:-}" = "--long" ]; then
   echo "== resident memory over 10 minutes under Wine"
   python3 bench/wine_memory.py --windows build/windows --minutes 10

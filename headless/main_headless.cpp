@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "offscreen/offscreen_gl.h"
+#include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"
 

@@ -10,6 +10,9 @@ namespace platform {
 std::int64_t counterNow();
 std::int64_t counterFrequency();
 
-// Tests may script both (platform/test_seams.h).
+// While scripted, counterNow and counterFrequency return these values: the scene time of a
+// still or of an offscreen render (render_show, the page's pinned still, the tests).
+void scriptCounter(std::int64_t now, std::int64_t frequency);
+void unscriptCounter();
 
 }  // namespace platform

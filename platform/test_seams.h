@@ -16,10 +16,6 @@ void scriptRandom(const int* values, std::size_t count);
 // How many values nextRandom has returned since the process started (or the last reset).
 std::uint64_t randomDrawCount();
 
-// While scripted, counterNow and counterFrequency return these values.
-void scriptCounter(std::int64_t now, std::int64_t frequency);
-void unscriptCounter();
-
 // Not on Windows: add, replace or remove a named resource of the embedded table. The bytes
 // are not copied and must outlive their use; a null `data` removes the name.
 void overrideResource(const char* name, const unsigned char* data, std::uint32_t length);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Windows release from the committed sources and packs it:
+# Builds the Windows release and the browser page from the committed sources and packs them:
 #   dist/prismora-<version>-windows-x64.zip  prismora.scr, README.txt, LICENSE.txt and
 #                                            THIRD-PARTY-NOTICES.txt (texts with CRLF)
-#   dist/SHA256SUMS                          its SHA-256 sum, for sha256sum -c
+#   dist/prismora-<version>-web.zip          index.html, page.js, prismora.js and the same
+#                                            three texts for the page
+#   dist/SHA256SUMS                          their SHA-256 sums, for sha256sum -c
 # The build is reproducible: the same commit gives the same bytes, in any folder, at any time.
 #
 #   bash tools/release.sh [--allow-dirty]
@@ -72,6 +74,23 @@ python3 tools/release_zip.py "dist/$zip" "$SOURCE_DATE_EPOCH" \
   README.txt="$build/release/README.txt" \
   LICENSE.txt=LICENSE \
   THIRD-PARTY-NOTICES.txt=release/THIRD-PARTY-NOTICES.txt
-(cd dist && sha256sum "$zip" >SHA256SUMS)
+
+# The browser page: the same commit for WebAssembly, its files with the web README, the
+# licence and the notices of what prismora.js carries.
+web_build=build/release-web
+rm -rf "$web_build"
+cmake --preset web -B "$web_build" -DPRISMORA_TESTS=OFF -DPRISMORA_WERROR=ON >/dev/null
+cmake --build "$web_build" --target prismora_web -j "$(nproc)"
+web_zip=prismora-$version-web.zip
+python3 tools/release_zip.py "dist/$web_zip" "$SOURCE_DATE_EPOCH" \
+  index.html="$web_build/web/index.html" \
+  page.js="$web_build/web/page.js" \
+  prismora.js="$web_build/web/prismora.js" \
+  README.txt="$web_build/release/README.txt" \
+  LICENSE.txt=LICENSE \
+  THIRD-PARTY-NOTICES.txt=release/web/THIRD-PARTY-NOTICES.txt
+
+(cd dist && sha256sum "$zip" "$web_zip" >SHA256SUMS)
 echo "release: dist/$zip"
+echo "release: dist/$web_zip"
 echo "release: dist/SHA256SUMS: $(cat dist/SHA256SUMS)"

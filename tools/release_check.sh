@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the release is reproducible: two fresh clones of HEAD, in folders whose paths
 # differ in length, each run tools/release.sh side by side, the second a few seconds later and
-# with its clock 400 days ahead (libfaketime); their prismora.scr and zip must be the same bytes,
-# and the saver must name neither clone's folder, the dependency cache nor a date.
+# with its clock 400 days ahead (libfaketime); their prismora.scr and both zips must be the same
+# bytes, and neither the saver nor the page's script may name a clone's folder, the dependency
+# cache or a date.
 #
 #   bash tools/release_check.sh WORK_FOLDER
 #
@@ -67,6 +68,10 @@ zips=("$first"/dist/prismora-*-windows-x64.zip)
 [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || { echo "release check: no zip in $first/dist"; exit 1; }
 zip_name=$(basename "${zips[0]}")
 same "$zip_name" "$first/dist/$zip_name" "$second/dist/$zip_name"
+web_zips=("$first"/dist/prismora-*-web.zip)
+[ ${#web_zips[@]} -eq 1 ] && [ -f "${web_zips[0]}" ] || { echo "release check: no web zip in $first/dist"; exit 1; }
+web_zip_name=$(basename "${web_zips[0]}")
+same "$web_zip_name" "$first/dist/$web_zip_name" "$second/dist/$web_zip_name"
 same SHA256SUMS "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"
 
 # What the saver must not carry, though both builds might agree on it: the path of the
@@ -79,7 +84,8 @@ patterns=(-e "$work" -e "$source_dir" -e "$cache")
 for day in now '400 days' "@$commit_time"; do
   patterns+=(-e "$(date -u --date="$day" +'%b %e %Y')" -e "$(date -u --date="$day" +%F)")
 done
-for scr in "$scr_a" "$scr_b"; do
+for scr in "$scr_a" "$scr_b" "$first/build/release-web/web/prismora.js" \
+           "$second/build/release-web/web/prismora.js"; do
   found=$( { strings -a "$scr"; strings -a -el "$scr"; } | grep -F "${patterns[@]}" || true)
   if [ -n "$found" ]; then
     differs=1

@@ -7,16 +7,41 @@
 # With --linux first it builds and runs the X11 display mode, prismora, instead: in a window
 # of its own on $DISPLAY (q, Escape or the close button end it), or without a display on the
 # root window of a virtual one, with the screenshot as above, ended by SIGTERM.
+#
+# With --web first it builds the browser page (build/web/web/index.html) and opens it in
+# Chromium on $DISPLAY; without a display it runs the page in headless Chromium and saves a
+# screenshot (out/prismora-web-screenshot.png, or the path given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-linux=
+linux= web=
 if [ "${1:-}" = "--linux" ]; then
   linux=1
+  shift
+elif [ "${1:-}" = "--web" ]; then
+  web=1
   shift
 fi
 
 bash tools/setup.sh
+if [ -n "$web" ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web --target prismora_web
+  page=$PWD/build/web/web
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "run: the page is $page/index.html; close the browser window to end it"
+    # Chromium's sandbox refuses to run as root; as anyone else it stays on.
+    sandbox=()
+    [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
+    exec chromium "${sandbox[@]}" --user-data-dir="$(mktemp -d)" --no-first-run \
+      "file://$page/index.html"
+  fi
+  shot=${1:-out/prismora-web-screenshot.png}
+  mkdir -p "$(dirname "$shot")"
+  PYTHONDONTWRITEBYTECODE=1 python3 tools/web_screenshot.py "$page" "$shot"
+  echo "run: no display; screenshot of the page in headless Chromium in $shot"
+  exit 0
+fi
 if [ -n "$linux" ]; then
   cmake --preset native >/dev/null
   cmake --build --preset native --target prismora_x11

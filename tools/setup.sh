@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs everything the native build, the Windows cross build and every test need on a
-# Debian 12 machine, then builds libjpeg-turbo for the Windows target from Debian's own
-# source package. Idempotent: a second run only checks and returns.
+# Installs everything the native build, the Windows cross build, the browser build and every
+# test need on a Debian 12 machine, then builds libjpeg-turbo for the Windows target and for
+# WebAssembly from Debian's own source package. Idempotent: a second run only checks and
+# returns.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,8 @@ packages=(
   wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
   povray fonts-dejavu-core python3 clang-format valgrind clang libclang-rt-14-dev faketime
   libx11-dev xscreensaver libxml2-utils
-  libjpeg-dev debhelper lintian man-db groff-base
+  libjpeg-dev debhelper lintian man-db groff-base \
+  emscripten nodejs chromium
 )
 
 as_root() {
@@ -64,5 +66,22 @@ if [ ! -f "$jpeg_prefix/lib/libjpeg.a" ]; then
   cmake --build "$work/build" --target install >/dev/null
   rm -rf "$work"
   echo "setup: libjpeg-turbo for Windows installed in $jpeg_prefix"
+fi
+# libjpeg-turbo for the browser (WebAssembly), static, from the same source package. Its
+# configure runs test programs in node, which needs emscripten's node modules and no
+# experimental fetch; no SIMD for this target.
+wasm_prefix="$cache/wasm-libjpeg-turbo"
+if [ ! -f "$wasm_prefix/lib/libjpeg.a" ]; then
+  work="$cache/src-wasm"
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get source -q --download-only libjpeg-turbo >/dev/null &&
+    dpkg-source -x --no-check ./libjpeg-turbo_*.dsc libjpeg-turbo >/dev/null)
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S "$work/libjpeg-turbo" -B "$work/build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$wasm_prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+  NODE_PATH=/usr/share/nodejs cmake --build "$work/build" --target install >/dev/null
+  rm -rf "$work"
+  echo "setup: libjpeg-turbo for WebAssembly installed in $wasm_prefix"
 fi
 echo "setup: ready (cache $cache)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, fuzzers) and
-# runs every test: the Windows test programs under Wine, native unit and offscreen GL tests
-# with the X11 display mode end to end in Xvfb (beside the XScreenSaver daemon),
+# Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, the browser
+# page, fuzzers) and runs every test: the Windows test programs under Wine, the core's unit
+# tables built for WebAssembly in node, native unit and offscreen GL tests with the X11
+# display mode end to end in Xvfb (beside the XScreenSaver daemon) and the browser page in
+# headless Chromium,
 # the native tests again under the address and undefined-behaviour sanitizers, each fuzzer
 # for 30 s, and beside all of these the real prismora.scr end to end under Wine in Xvfb; and
 # the release, built twice from two clones of HEAD that must give the same bytes, its zip
@@ -53,6 +55,7 @@ build() {
 
 echo "== build"
 build windows
+build web
 build native -DPRISMORA_RELEASE_DIST="$PWD/$release_check/a/dist"
 build asan
 # The install preset: the display mode alone, configured with only what it needs (no OSMesa,
@@ -76,6 +79,9 @@ ctest --preset windows -j "$jobs"
 wineserver -k 2>/dev/null || true
 trap stop_background EXIT
 
+echo "== tests: the core's unit tables built for WebAssembly, in node"
+ctest --preset web -j "$jobs"
+
 echo "== release: two builds from two clones of HEAD give the same bytes"
 release_status=0
 wait "$release_pid" || release_status=$?
@@ -87,6 +93,7 @@ cat "$release_log"
 # the fuzzers, and their report follows those. A missing Windows build or release would only
 # skip them, so here it is an error.
 for built in build/windows/win32/prismora.scr build/windows/tests/e2e/prismora_e2e_host.exe \
+             build/web/web/prismora.js \
              build/windows/tests/e2e/prismora_window_proc_test.exe \
              "$release_check"/a/dist/prismora-*-windows-x64.zip "$release_check"/a/dist/SHA256SUMS; do
   [ -f "$built" ] || { echo "$built is missing" >&2; exit 1; }
@@ -95,7 +102,7 @@ e2e_log=build/native/e2e.log
 setsid ctest --preset wine >"$e2e_log" 2>&1 &
 e2e_pid=$!
 background+=("$e2e_pid")
-echo "== tests: native unit and offscreen GL, the X11 display mode in Xvfb"
+echo "== tests: native unit and offscreen GL, the X11 display mode in Xvfb, the page in Chromium"
 ctest --preset native -j "$jobs"
 echo "== tests: native unit and offscreen GL under the address and undefined-behaviour sanitizers"
 ctest --preset asan -j "$jobs"

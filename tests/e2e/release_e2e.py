@@ -71,12 +71,14 @@ def case_release_files(release):
     check(os.path.exists(sums), f"no SHA256SUMS beside {name}")
     with open(sums, encoding="ascii", errors="replace") as f:
         lines = f.read().splitlines()
-    check(len(lines) == 1 and re.fullmatch(r"[0-9a-f]{64}  " + re.escape(name), lines[0]),
-          f"SHA256SUMS is not one line '<sha256>  {name}' as sha256sum writes it: {lines}")
+    # One line per zip of the release (the browser page's beside this one).
+    ours = [line for line in lines if line.endswith("  " + name)]
+    check(len(ours) == 1 and all(re.fullmatch(r"[0-9a-f]{64}  \S+\.zip", line) for line in lines),
+          f"SHA256SUMS has no one line '<sha256>  {name}' as sha256sum writes it: {lines}")
     with open(zip_path, "rb") as f:
         digest = hashlib.sha256(f.read()).hexdigest()
-    check(lines[0].split()[0] == digest,
-          f"SHA256SUMS gives {lines[0].split()[0]} for {name}, whose sum is {digest}")
+    check(ours[0].split()[0] == digest,
+          f"SHA256SUMS gives {ours[0].split()[0]} for {name}, whose sum is {digest}")
     # As a user checks it.
     checked = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=os.path.dirname(zip_path),
                              capture_output=True, text=True)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/photo_effect.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/random_draws.h"
 #include "platform/test_seams.h"

@@ -252,8 +252,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "render_show: cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("%s  scene time %.3f s\n", path.c_str(),
-                    static_cast<double>(kaleidoscope.sceneTime));
+        // The wedge the frame was drawn with (the morphing one while a morph runs): where
+        // its copies meet, for tests that look at the seams.
+        const MirrorWedge& wedge = angleMorph.active ? morphWedge : *kaleidoscope.currentWedge;
+        std::printf("%s  scene time %.3f s  wedge %.6f degrees, %d segments\n", path.c_str(),
+                    static_cast<double>(kaleidoscope.sceneTime), static_cast<double>(wedge.angle),
+                    wedge.segmentCount);
     }
     return 0;
 }

@@ -1,0 +1,76 @@
+// es2_show: the show drawn through the OpenGL 1.1 layer on Mesa's GLES 2, frame for frame as
+// render_show draws it through Mesa's OpenGL (the seed pinned, the clock scripted in 10 ms
+// steps of scene time), written as PNG files to set beside render_show's.
+//
+//   es2_show WIDTHxHEIGHT SEED on|off OUT_PREFIX MILLISECONDS...
+//
+// writes OUT_PREFIX_<milliseconds>ms.png for each of the ascending scene times.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gles2_offscreen.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "render/kaleidoscope.h"
+#include "web/gl11/gl11.h"
+
+namespace {
+
+constexpr std::int64_t countsPerSecond = 1000;
+constexpr std::int64_t frameStepMs = 10;
+
+int usage()
+{
+    std::fputs("usage: es2_show WIDTHxHEIGHT SEED on|off OUT_PREFIX MILLISECONDS...\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int width = 0;
+    int height = 0;
+    if (argc < 6 || std::sscanf(argv[1], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
+        return usage();
+    const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    const bool mirrors = std::string(argv[3]) == "on";
+    const std::string prefix = argv[4];
+    std::vector<std::int64_t> times;
+    for (int i = 5; i < argc; ++i)
+        times.push_back(std::strtoll(argv[i], nullptr, 10));
+
+    Gles2Offscreen context(width, height);
+    std::string error;
+    if (!context.ok() || !gl11::start(context.api(), error)) {
+        std::fprintf(stderr, "es2_show: no GLES 2 context to draw with %s\n", error.c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        platform::pinCalendarSeconds(true, seed);
+        platform::scriptCounter(0, countsPerSecond);
+        Kaleidoscope kaleidoscope(width, height);
+        std::int64_t nowMs = 0;
+        const auto frameAt = [&](std::int64_t ms) {
+            nowMs = ms;
+            platform::scriptCounter(nowMs, countsPerSecond);
+            kaleidoscope.renderFrame(mirrors);
+        };
+        frameAt(0);
+        for (const std::int64_t target : times) {
+            while (nowMs < target)
+                frameAt(nowMs + frameStepMs < target ? nowMs + frameStepMs : target);
+            const std::string path = prefix + "_" + std::to_string(target) + "ms.png";
+            if (!context.writePng(path.c_str())) {
+                std::fprintf(stderr, "es2_show: cannot write %s\n", path.c_str());
+                status = 1;
+                break;
+            }
+        }
+    }
+    gl11::stop();
+    return status;
+}

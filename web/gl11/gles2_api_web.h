@@ -1,0 +1,10 @@
+// The GLES 2 table over WebGL, through emscripten's GLES 2 binding.
+#pragma once
+
+#include "web/gl11/gles2_api.h"
+
+namespace gl11 {
+
+const Gles2Api& webGles2Api();
+
+}  // namespace gl11

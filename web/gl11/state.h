@@ -1,0 +1,145 @@
+// The GL 1.1 layer's state, one per process (one context, one thread), and the helpers every
+// part of the layer shares: the error flag, the enable switches, the current matrices.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "web/gl11/clipping.h"
+#include "web/gl11/gles2_api.h"
+#include "web/gl11/matrix.h"
+
+namespace gl11 {
+
+// The enable switches of GL 1.1. Applied: those passed on to GLES 2, and the texture and
+// the clip planes, which the layer applies itself; the rest are kept only (see gl11.h).
+enum class Switch {
+    Blend,
+    CullFace,
+    DepthTest,
+    ScissorTest,
+    StencilTest,
+    PolygonOffsetFill,
+    Texture2D,
+    ClipPlane0,  // ... ClipPlane5 follow
+    Dither = ClipPlane0 + maxClipPlanes,
+    Lighting,
+    Light0,  // ... Light7 follow
+    TextureGenS = Light0 + 8,
+    TextureGenT,
+    TextureGenR,
+    TextureGenQ,
+    AlphaTest,
+    Fog,
+    Normalize,
+    ColorMaterial,
+    Texture1D,
+    LineSmooth,
+    PointSmooth,
+    PolygonSmooth,
+    LineStipple,
+    PolygonStipple,
+    AutoNormal,
+    ColorLogicOp,
+    PolygonOffsetLine,
+    PolygonOffsetPoint,
+    Count
+};
+constexpr int switchCount = static_cast<int>(Switch::Count);
+
+// The state glPushAttrib saves and glPopAttrib restores, by attribute group.
+struct Attributes {
+    bool switches[switchCount] = {};
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};    // current
+    float texCoord[4] = {0.0f, 0.0f, 0.0f, 1.0f};  // current
+    GLenum matrixMode = GL_MODELVIEW;
+    double clipPlanes[maxClipPlanes][4] = {};  // in eye coordinates
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint scissor[4] = {0, 0, 0, 0};
+    GLenum blendSource = GL_ONE;
+    GLenum blendDestination = GL_ZERO;
+    float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    GLenum drawBuffer = GL_BACK;
+    GLenum depthFunction = GL_LESS;
+    double clearDepth = 1.0;
+    GLenum cullFaceMode = GL_BACK;
+    GLenum frontFace = GL_CCW;
+    GLuint boundTexture = 0;
+    GLenum textureEnvironment = GL_MODULATE;
+};
+
+constexpr int matrixStackDepth = 32;
+constexpr int attributeStackDepth = 16;
+
+struct MatrixStack {
+    MatrixStack() { entries[0] = Matrix::identity(); }  // GL starts every matrix as identity
+
+    Matrix entries[matrixStackDepth];
+    int top = 0;
+    Matrix& current() { return entries[top]; }
+};
+
+// One texture object of GL 1.1 and the GLES 2 texture that holds it.
+struct Texture {
+    GLuint backend = 0;
+    GLsizei width = 0;
+    GLsizei height = 0;
+    GLenum minFilter = GL_NEAREST_MIPMAP_LINEAR;
+    GLenum wrapS = GL_REPEAT;
+    GLenum wrapT = GL_REPEAT;
+};
+
+struct State {
+    const Gles2Api* api = nullptr;
+    GLenum error = GL_NO_ERROR;
+    Attributes attributes;
+    struct SavedAttributes {
+        GLbitfield mask;
+        Attributes values;
+    } attributeStack[attributeStackDepth];
+    int attributeDepth = 0;
+    MatrixStack modelView;
+    MatrixStack projection;
+    MatrixStack textureMatrix;
+    std::map<GLuint, Texture> textures;
+    GLuint nextTextureName = 1;
+    // Immediate mode: the primitive between glBegin and glEnd.
+    bool insidePrimitive = false;
+    GLenum primitiveMode = GL_POINTS;
+    std::vector<Vertex> primitiveVertices;
+};
+
+State& state();
+const Gles2Api& api();
+
+// Keeps the first error since the last glGetError, as GL does.
+void recordError(GLenum error);
+
+// The switch a GL capability names; false for a name GL 1.1 has no switch for.
+bool switchFor(GLenum capability, Switch& result);
+bool switchOn(Switch s);
+inline Switch clipPlaneSwitch(int i)
+{
+    return static_cast<Switch>(static_cast<int>(Switch::ClipPlane0) + i);
+}
+
+// The matrix stack glMatrixMode selected.
+MatrixStack& currentStack();
+
+// Between glBegin and glEnd only vertex, colour and texture-coordinate commands are allowed;
+// any other records GL_INVALID_OPERATION. True when the caller must do nothing.
+bool refusedInsidePrimitive();
+
+// The texture bound to GL_TEXTURE_2D, if it can be sampled (its image defined and its
+// filters and wraps fit what it is): null when texturing has no effect.
+const Texture* sampledTexture();
+
+// Commands a display list replays that have no GL 1.1 entry point in this set.
+void multiplyCurrentMatrix(const Matrix& m);
+void addVertex(float x, float y, float z, float w);
+void setTexCoord(float s, float t, float r, float q);
+
+// Re-sends the GLES 2 side of the state in `groups` (glPopAttrib's bits), after a restore.
+void applyAttributes(GLbitfield groups);
+
+}  // namespace gl11

@@ -1,0 +1,244 @@
+// Texture objects of GL 1.1 over GLES 2 textures: names the caller may choose, the formats
+// and parameters GL 1.1 writes mapped to what GLES 2 takes, and whether a texture can be
+// sampled at all (GL 1.1 draws untextured where GLES 2 would sample black).
+#include "web/gl11/lists.h"
+#include "web/gl11/state.h"
+
+namespace gl11 {
+namespace {
+
+bool powerOfTwo(GLsizei n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// GL 1.1's internal formats (component counts and sized formats) as the base format GLES 2
+// takes; 0 for a format it has no equal of.
+GLenum baseFormat(GLint internalFormat)
+{
+    switch (internalFormat) {
+    case 1:
+    case GL_LUMINANCE:
+    case GL_LUMINANCE4:
+    case GL_LUMINANCE8:
+        return GL_LUMINANCE;
+    case 2:
+    case GL_LUMINANCE_ALPHA:
+    case GL_LUMINANCE4_ALPHA4:
+    case GL_LUMINANCE8_ALPHA8:
+        return GL_LUMINANCE_ALPHA;
+    case 3:
+    case GL_RGB:
+    case GL_RGB5:
+    case GL_RGB8:
+        return GL_RGB;
+    case 4:
+    case GL_RGBA:
+    case GL_RGBA4:
+    case GL_RGB5_A1:
+    case GL_RGBA8:
+        return GL_RGBA;
+    case GL_ALPHA:
+    case GL_ALPHA8:
+        return GL_ALPHA;
+    default:
+        return 0;
+    }
+}
+
+Texture* boundTexture()
+{
+    auto found = state().textures.find(state().attributes.boundTexture);
+    return found == state().textures.end() ? nullptr : &found->second;
+}
+
+// The value GLES 2 takes for a parameter, or false when GL 1.1's value has no equal.
+bool mapParameter(GLenum name, GLint value, GLint& mapped)
+{
+    mapped = value;
+    switch (name) {
+    case GL_TEXTURE_WRAP_S:
+    case GL_TEXTURE_WRAP_T:
+        if (value == GL_CLAMP)
+            mapped = GL_CLAMP_TO_EDGE;
+        return mapped == GL_REPEAT || mapped == GL_CLAMP_TO_EDGE;
+    case GL_TEXTURE_MIN_FILTER:
+    case GL_TEXTURE_MAG_FILTER:
+        return true;  // the same names in both
+    default:
+        return false;
+    }
+}
+
+void setParameter(GLenum target, GLenum name, GLint value)
+{
+    if (target != GL_TEXTURE_2D) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    if (name == GL_TEXTURE_PRIORITY || name == GL_TEXTURE_BORDER_COLOR)
+        return;  // residency is not ours to steer, and there is no border (see gl11.h)
+    GLint mapped = 0;
+    Texture* texture = boundTexture();
+    if (!texture || !mapParameter(name, value, mapped)) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    if (name == GL_TEXTURE_MIN_FILTER)
+        texture->minFilter = static_cast<GLenum>(mapped);
+    else if (name == GL_TEXTURE_WRAP_S)
+        texture->wrapS = static_cast<GLenum>(mapped);
+    else if (name == GL_TEXTURE_WRAP_T)
+        texture->wrapT = static_cast<GLenum>(mapped);
+    api().texParameteri(GL_TEXTURE_2D, name, mapped);
+}
+
+// Takes the error GLES 2 may have met, so it is kept for glGetError; true when there was none.
+bool backendSucceeded()
+{
+    const GLenum error = api().getError();
+    if (error == GL_NO_ERROR)
+        return true;
+    recordError(error);
+    return false;
+}
+
+Texture& textureNamed(GLuint name)
+{
+    auto found = state().textures.find(name);
+    if (found != state().textures.end())
+        return found->second;
+    Texture& texture = state().textures[name];
+    api().genTextures(1, &texture.backend);
+    return texture;
+}
+
+}  // namespace
+
+const Texture* sampledTexture()
+{
+    const Texture* texture = boundTexture();
+    if (!texture || texture->width <= 0 || texture->height <= 0)
+        return nullptr;
+    const bool mipmapped = texture->minFilter != GL_NEAREST && texture->minFilter != GL_LINEAR;
+    const bool wrapsFit =
+        (powerOfTwo(texture->width) && powerOfTwo(texture->height)) ||
+        (texture->wrapS == GL_CLAMP_TO_EDGE && texture->wrapT == GL_CLAMP_TO_EDGE);
+    return !mipmapped && wrapsFit ? texture : nullptr;
+}
+
+}  // namespace gl11
+
+using gl11::makeOp;
+using gl11::OpCode;
+using gl11::record;
+using gl11::recordError;
+using gl11::refusedInsidePrimitive;
+using gl11::state;
+
+void glGenTextures(GLsizei count, GLuint* names)
+{
+    if (refusedInsidePrimitive())
+        return;
+    if (count < 0) {
+        recordError(GL_INVALID_VALUE);
+        return;
+    }
+    for (GLsizei i = 0; i < count; ++i) {
+        while (state().textures.count(state().nextTextureName) != 0)
+            ++state().nextTextureName;
+        names[i] = state().nextTextureName;
+        gl11::textureNamed(names[i]);
+    }
+}
+
+void glBindTexture(GLenum target, GLuint name)
+{
+    if (record(
+            makeOp(OpCode::BindTexture, {static_cast<GLint>(target), static_cast<GLint>(name)})) ||
+        refusedInsidePrimitive())
+        return;
+    if (target != GL_TEXTURE_2D) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    // GL 1.1 makes the texture of any name on its first bind.
+    const gl11::Texture& texture = gl11::textureNamed(name);
+    state().attributes.boundTexture = name;
+    gl11::api().bindTexture(GL_TEXTURE_2D, texture.backend);
+}
+
+void glTexParameteri(GLenum target, GLenum name, GLint value)
+{
+    if (record(makeOp(OpCode::TexParameter,
+                      {static_cast<GLint>(target), static_cast<GLint>(name), value})) ||
+        refusedInsidePrimitive())
+        return;
+    gl11::setParameter(target, name, value);
+}
+
+void glTexParameterf(GLenum target, GLenum name, GLfloat value)
+{
+    glTexParameteri(target, name, static_cast<GLint>(value));
+}
+
+void glTexEnvf(GLenum target, GLenum name, GLfloat value)
+{
+    if (record(makeOp(OpCode::TexEnv, {static_cast<GLint>(target), static_cast<GLint>(name)},
+                      {value})) ||
+        refusedInsidePrimitive())
+        return;
+    const GLenum mode = static_cast<GLenum>(value);
+    if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE ||
+        (mode != GL_MODULATE && mode != GL_REPLACE && mode != GL_DECAL && mode != GL_BLEND)) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    state().attributes.textureEnvironment = mode;
+}
+
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels)
+{
+    if (gl11::makingList() || refusedInsidePrimitive()) {
+        // Recording the image would mean copying it; no caller of this layer does.
+        if (gl11::makingList())
+            recordError(GL_INVALID_OPERATION);
+        return;
+    }
+    if (target != GL_TEXTURE_2D) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    const GLenum base = gl11::baseFormat(internalFormat);
+    if (base == 0 || base != format) {
+        // GLES 2 converts nothing: the image must come in the format it is kept in.
+        recordError(base == 0 ? GL_INVALID_VALUE : GL_INVALID_OPERATION);
+        return;
+    }
+    gl11::Texture* texture = gl11::boundTexture();
+    gl11::api().texImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(base), width, height, border,
+                           format, type, pixels);
+    if (gl11::backendSucceeded() && level == 0 && texture) {
+        texture->width = width;
+        texture->height = height;
+    }
+}
+
+void glCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                      GLsizei width, GLsizei height, GLint border)
+{
+    if (record(makeOp(OpCode::CopyTexImage,
+                      {static_cast<GLint>(target), level, static_cast<GLint>(internalFormat), x, y,
+                       width, height, border})) ||
+        refusedInsidePrimitive())
+        return;
+    const GLenum base = gl11::baseFormat(static_cast<GLint>(internalFormat));
+    if (target != GL_TEXTURE_2D || base == 0) {
+        recordError(target != GL_TEXTURE_2D ? GL_INVALID_ENUM : GL_INVALID_VALUE);
+        return;
+    }
+    gl11::Texture* texture = gl11::boundTexture();
+    gl11::api().copyTexImage2D(GL_TEXTURE_2D, level, base, x, y, width, height, border);
+    if (gl11::backendSucceeded() && level == 0 && texture) {
+        texture->width = width;
+        texture->height = height;
+    }
+}

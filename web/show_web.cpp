@@ -1,0 +1,224 @@
+// The show's WebGL context, its frames on the animation callback and the page's visibility.
+//
+// Frames follow the push form of the frame pacing: the browser calls back once per display
+// frame, and a frame is drawn only when 10 ms of the counter have passed since the last, so
+// the show runs at the display's rate up to 100 frames a second. A hidden page draws
+// nothing and asks for no callbacks. The canvas's drawing buffer follows its size on the
+// page (times the device's pixel ratio), checked on every frame that is drawn; a new size
+// goes to the renderer's setViewport. Held still (?time=S), the show is stepped to S in 10 ms
+// steps of scene time, as render_show steps it, drawn there, and drawn again only when the
+// canvas changes size.
+#include "web/show_web.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/gl.h"
+#include "platform/random.h"
+#include "platform/system_clock.h"
+#include "render/frame_pacing.h"
+#include "render/kaleidoscope.h"
+#include "web/gl11/gl11.h"
+#include "web/gl11/gles2_api_web.h"
+
+namespace {
+
+constexpr const char* canvasTarget = "#show";
+constexpr std::int64_t stillCountsPerSecond = 1000;  // the still's counter runs in ms
+constexpr std::int64_t stillStepMilliseconds = 10;
+// How long one callback may spend stepping towards a still, so the page stays responsive.
+constexpr double stillStepBudgetMilliseconds = 25.0;
+
+EM_JS(void, reportToPage, (const char* state, const char* detail), {
+    if (Module["prismoraState"])
+        Module["prismoraState"](UTF8ToString(state), UTF8ToString(detail));
+});
+
+struct Show {
+    PageOptions options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<Kaleidoscope> kaleidoscope;
+    FramePacer pacer;
+    int width = 0;
+    int height = 0;
+    bool hidden = false;
+    bool looping = false;
+    bool reported = false;
+    // The still: the scene time stepped to so far, and whether the still itself is drawn.
+    std::int64_t stillNowMs = -1;
+    bool stillDrawn = false;
+};
+Show show;
+
+// renderFrame and swapBuffers for the frame pacing. The browser presents the drawing buffer
+// when the callback returns, whichever buffer the renderer drew into: the context keeps its
+// contents between frames, so a frame drawn "into the front buffer" is drawn over the last.
+struct WebFrontEnd {
+    bool renderFrame(bool mirrors) { return show.kaleidoscope->renderFrame(mirrors); }
+    void swapBuffers() {}
+};
+
+// The canvas's drawing-buffer size for its size on the page.
+void pageSize(int& width, int& height)
+{
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+}
+
+// True when the canvas changed size (and the renderer was told).
+bool fitCanvas()
+{
+    int width = 0;
+    int height = 0;
+    pageSize(width, height);
+    if (width == show.width && height == show.height)
+        return false;
+    show.width = width;
+    show.height = height;
+    emscripten_set_canvas_element_size(canvasTarget, width, height);
+    if (show.kaleidoscope)
+        show.kaleidoscope->setViewport(width, height);
+    return true;
+}
+
+void reportDrawn()
+{
+    if (show.reported)
+        return;
+    show.reported = true;
+    reportToPage(show.options.stillPinned ? "still" : "running", "");
+}
+
+// One step of scene time towards the still, drawn with nothing visible: every fragment falls
+// outside an empty scissor box, so only the show's state moves on.
+void stepHidden(std::int64_t milliseconds)
+{
+    show.stillNowMs = milliseconds;
+    platform::scriptCounter(milliseconds, stillCountsPerSecond);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    show.kaleidoscope->renderFrame(show.options.mirrors);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Steps towards the still for a while; true once every step before it is taken.
+bool stepTowardsStill()
+{
+    const std::int64_t target = show.options.stillMilliseconds;
+    const double started = emscripten_get_now();
+    if (show.stillNowMs < 0 && target > 0)
+        stepHidden(0);  // the saver's first frame comes at scene time 0
+    while (show.stillNowMs >= 0 && show.stillNowMs + stillStepMilliseconds < target) {
+        if (emscripten_get_now() - started > stillStepBudgetMilliseconds)
+            return false;
+        stepHidden(show.stillNowMs + stillStepMilliseconds);
+    }
+    return true;
+}
+
+void drawStill(WebFrontEnd& frontEnd, std::int64_t now, std::int64_t frequency)
+{
+    if (!show.stillDrawn && !stepTowardsStill())
+        return;
+    const bool resized = fitCanvas();
+    if (show.stillDrawn && !resized)
+        return;
+    platform::scriptCounter(show.options.stillMilliseconds, stillCountsPerSecond);
+    if (drawFrameIfDue(show.pacer, frontEnd, show.options.mirrors, now, frequency)) {
+        show.stillDrawn = true;
+        reportDrawn();
+    }
+}
+
+EM_BOOL animationFrame(double, void*)
+{
+    if (show.hidden) {
+        show.looping = false;
+        return EM_FALSE;
+    }
+    const std::int64_t now = platform::systemCounterNow();
+    const std::int64_t frequency = platform::systemCounterFrequency();
+    if (!frameDue(show.pacer, now, frequency))
+        return EM_TRUE;
+    WebFrontEnd frontEnd;
+    if (show.options.stillPinned) {
+        drawStill(frontEnd, now, frequency);
+        return EM_TRUE;
+    }
+    fitCanvas();
+    if (drawFrameIfDue(show.pacer, frontEnd, show.options.mirrors, now, frequency))
+        reportDrawn();
+    return EM_TRUE;
+}
+
+void startLoop()
+{
+    if (show.looping || show.hidden)
+        return;
+    show.looping = true;
+    emscripten_request_animation_frame_loop(animationFrame, nullptr);
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    show.hidden = event->hidden != 0;
+    if (!show.hidden)
+        startLoop();
+    return EM_FALSE;
+}
+
+bool createContext()
+{
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;  // the picture is opaque; the page shows nothing through it
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;  // the same pixels as the saver's
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_TRUE;  // frames drawn over the last one
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    show.context = emscripten_webgl_create_context(canvasTarget, &attributes);
+    return show.context > 0 &&
+           emscripten_webgl_make_context_current(show.context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+}  // namespace
+
+void startShow(const PageOptions& options)
+{
+    show.options = options;
+    if (!createContext()) {
+        reportToPage("no-webgl", "");
+        return;
+    }
+    std::string error;
+    if (!gl11::start(gl11::webGles2Api(), error)) {
+        reportToPage("failed", error.c_str());
+        return;
+    }
+    if (options.seedPinned)
+        platform::pinCalendarSeconds(true, options.seed);
+    if (options.stillPinned)
+        platform::scriptCounter(0, stillCountsPerSecond);
+    fitCanvas();
+    show.kaleidoscope = std::make_unique<Kaleidoscope>(show.width, show.height);
+
+    EmscriptenVisibilityChangeEvent visibility{};
+    emscripten_get_visibility_status(&visibility);
+    show.hidden = visibility.hidden != 0;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    startLoop();
+}
