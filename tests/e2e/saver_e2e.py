@@ -412,6 +412,14 @@ def toggle_check_box(session, window):
     session.xdotool("key", "Tab", "Tab", "space")
 
 
+def box_shows(session, checked, timeout=10):
+    """The box comes to show this state (the keys reach the dialog a moment after xdotool
+    has sent them, later on a busy machine)."""
+    host = session.test_host()
+    return poll(lambda: dialog_value(host.command("dialog"), "checked") == str(checked),
+                timeout, 0.1)
+
+
 def case_config_stored_zero(session):
     # Stored 0: the box opens cleared; toggling it and leaving with OK stores 1.
     session.registry(use_mirrors=0)
@@ -419,8 +427,7 @@ def case_config_stored_zero(session):
     dialog_run, window, info = open_dialog(session, "/c")
     check(dialog_value(info, "checked") == "0", "Use Mirrors is checked with UseMirrors 0")
     toggle_check_box(session, window)
-    check(dialog_value(session.test_host().command("dialog"), "checked") == "1",
-          "the check box does not toggle")
+    check(box_shows(session, 1), "the check box does not toggle")
     session.xdotool("key", "Tab", "space")  # from the box on to OK, and press it
     session.expect_exit(dialog_run, what="the dialog after OK")
     check(session.reg_query(OWN_KEY, "UseMirrors") == ("REG_DWORD", "0x1"),
@@ -460,14 +467,14 @@ def case_config_leaving_without_ok(session):
                         ("the close button", close_button)):
         dialog_run, window, _ = open_dialog(session, "/c")
         toggle_check_box(session, window)
-        check(dialog_value(host.command("dialog"), "checked") == "0",
-              "the check box does not toggle")
+        check(box_shows(session, 0), "the check box does not toggle")
         leave(window)
         session.expect_exit(dialog_run, what=f"the dialog after {name}")
         check(session.reg_query(OWN_KEY, "UseMirrors") is None, f"{name} stored UseMirrors")
     # The same toggle left with OK stores the cleared box as 0.
     dialog_run, window, _ = open_dialog(session, "/c")
     toggle_check_box(session, window)
+    check(box_shows(session, 0), "the check box does not toggle")
     session.xdotool("key", "Tab", "space")  # from the box on to OK, and press it
     session.expect_exit(dialog_run, what="the dialog after OK")
     check(session.reg_query(OWN_KEY, "UseMirrors") == ("REG_DWORD", "0x0"),
