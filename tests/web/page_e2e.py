@@ -6,7 +6,6 @@ against render_show's on Mesa's OpenGL.
     page_e2e.py --web BUILD/web --render-show PROGRAM --es2-show PROGRAM [--artifacts DIR] CASE
     page_e2e.py --list
 """
-import argparse
 import os
 import shutil
 import sys
@@ -16,9 +15,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import frames  # noqa: E402
 from chromium_session import Browser, Failure, StaticServer, check, log  # noqa: E402
+from cases import NOT_RUN, driver_arguments, run_case  # noqa: E402
 
 SEED = 1766000123
-NOT_RUN = 77
 
 # Colour clears are frames (the renderer clears colour once per frame, the still's hidden
 # steps included); each is stamped with the counter the page read last before it, the
@@ -289,33 +288,20 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--web")
-    parser.add_argument("--render-show")
-    parser.add_argument("--es2-show")
-    parser.add_argument("--artifacts")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if args.case not in CASES:
-        parser.error(f"unknown case {args.case!r}")
+    args = driver_arguments(CASES, __doc__.split("\n")[0],
+                            [("--web", None), ("--render-show", None), ("--es2-show", None)])
     if args.case != "es2_frames" and not os.path.exists(os.path.join(args.web or "", "prismora.js")):
         log(f"not run: {args.web}/prismora.js is missing; build the web preset first")
         return NOT_RUN
-    started = time.monotonic()
-    context = Context(args)
-    try:
-        CASES[args.case](context)
-    except Failure as failure:
-        log(f"FAILED {args.case}: {failure}")
-        return 1
-    finally:
-        context.close()
-    log(f"passed {args.case} in {time.monotonic() - started:.1f} s")
-    return 0
+
+    def body():
+        context = Context(args)
+        try:
+            CASES[args.case](context)
+        finally:
+            context.close()
+
+    return run_case(args.case, body)
 
 
 if __name__ == "__main__":
