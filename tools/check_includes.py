@@ -23,13 +23,15 @@ MAY_INCLUDE = {
     "render": ["platform"],
     "effects": ["render", "assets", "platform"],
     "offscreen": ["platform"],
-    # Front ends: the core below them, never each other.
-    "win32": CORE,
-    "x11": CORE,
-    "web": CORE,
-    "headless": CORE + ["offscreen"],
+    # The OpenGL 1.1 layer over GLES 2, under the front ends that draw through it.
+    "gl11": ["platform"],
+    # Front ends: the core below them and the GL layer, never each other.
+    "win32": CORE + ["gl11"],
+    "x11": CORE + ["gl11"],
+    "web": CORE + ["gl11"],
+    "headless": CORE + ["offscreen", "gl11"],
     # Programs around the product.
-    "tools": CORE + ["offscreen"],
+    "tools": CORE + ["offscreen", "gl11"],
     "fuzz": CORE + ["offscreen", "win32", "x11"],
     "bench": CORE + ["offscreen", "x11", "tests/support"],
     "tests": None,  # the tests reach everything

@@ -18,14 +18,14 @@
 #include <memory>
 #include <string>
 
+#include "gl11/gl11.h"
+#include "gl11/gles2_api_web.h"
 #include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/random.h"
 #include "platform/system_clock.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"
-#include "web/gl11/gl11.h"
-#include "web/gl11/gles2_api_web.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the planes a call enables; every call then draws that geometry under its own matrices.
 #pragma once
 
-#include "web/gl11/matrix.h"
-#include "web/gl11/state.h"
+#include "gl11/matrix.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 

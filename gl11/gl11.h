@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "web/gl11/gles2_api.h"
+#include "gl11/gles2_api.h"
 
 namespace gl11 {
 

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "gl11/gles2_api_egl.h"
+
 namespace {
 
 template <class Function> void bind(Function*& slot, const char* name)
@@ -65,9 +67,9 @@ Gles2Offscreen::Gles2Offscreen(int width, int height) : w(width), h(height)
     context = eglContext;
     if (!eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext))
         return;
-#define PRISMORA_BIND_GLES2(field, name) bind(table.field, "gl" #name);
-    PRISMORA_GLES2_ENTRY_POINTS(PRISMORA_BIND_GLES2)
-#undef PRISMORA_BIND_GLES2
+    table = gl11::eglGles2Api();
+    if (!gl11::complete(table))
+        return;
 
     const FramebufferApi f = framebufferApi();
     f.genFramebuffers(1, &framebuffer);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "gl11/gl11.h"
 #include "gles2_offscreen.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "render/kaleidoscope.h"
-#include "web/gl11/gl11.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The shader pair and the vertex buffers of the GL 1.1 layer.
-#include "web/gl11/renderer.h"
+#include "gl11/renderer.h"
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "web/gl11/state.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {

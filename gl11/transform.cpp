@@ -1,8 +1,8 @@
 // The matrix stacks, the two GLU calls, glOrtho and the user clip planes.
 #include <cmath>
 
-#include "web/gl11/lists.h"
-#include "web/gl11/state.h"
+#include "gl11/lists.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {

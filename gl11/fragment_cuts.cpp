@@ -1,14 +1,14 @@
 // Window-space lines of the clip planes through the eye, shared between the copies that meet
 // at them.
-#include "web/gl11/fragment_cuts.h"
+#include "gl11/fragment_cuts.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "web/gl11/renderer.h"
-#include "web/gl11/state.h"
+#include "gl11/renderer.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {

@@ -9,8 +9,8 @@
 // primitives there.
 #pragma once
 
-#include "web/gl11/clipping.h"
-#include "web/gl11/matrix.h"
+#include "gl11/clipping.h"
+#include "gl11/matrix.h"
 
 namespace gl11 {
 

@@ -1,8 +1,8 @@
 // Primitive assembly and clipping for every GL primitive mode.
-#include "web/gl11/primitives.h"
+#include "gl11/primitives.h"
 
-#include "web/gl11/renderer.h"
-#include "web/gl11/state.h"
+#include "gl11/renderer.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "web/gl11/clipping.h"
+#include "gl11/clipping.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Immediate mode: glBegin and glEnd with the vertices between them, each taking the current
 // colour and texture coordinate of the moment it is given.
-#include "web/gl11/lists.h"
-#include "web/gl11/primitives.h"
-#include "web/gl11/state.h"
+#include "gl11/lists.h"
+#include "gl11/primitives.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {

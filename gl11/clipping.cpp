@@ -1,5 +1,5 @@
 // Sutherland-Hodgman clipping of convex polygons, and segments, against user clip planes.
-#include "web/gl11/clipping.h"
+#include "gl11/clipping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The GLES 2 table in the browser: emscripten's WebGL binding offers every GLES 2 function
 // under a second name, emscripten_gl..., so the layer can take the plain names for GL 1.1.
-#include "web/gl11/gles2_api_web.h"
+#include "gl11/gles2_api_web.h"
 
 #include <type_traits>
 

@@ -1,13 +1,13 @@
 // The layer's state and its plain commands: the enable switches, glPushAttrib and
 // glPopAttrib, the commands GLES 2 has as they are (blending, culling, depth, clearing, the
 // viewport), the draw buffer, the strings and the error flag; start and stop.
-#include "web/gl11/gl11.h"
+#include "gl11/gl11.h"
 
-#include "web/gl11/fragment_cuts.h"
+#include "gl11/fragment_cuts.h"
 
-#include "web/gl11/lists.h"
-#include "web/gl11/renderer.h"
-#include "web/gl11/state.h"
+#include "gl11/lists.h"
+#include "gl11/renderer.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {

@@ -1,6 +1,6 @@
 // Matrix products in single precision, as the GL stores its matrices; the GLU matrices are
 // formed as the GLU specification gives them.
-#include "web/gl11/matrix.h"
+#include "gl11/matrix.h"
 
 #include <cmath>
 #include <utility>

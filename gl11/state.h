@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "web/gl11/clipping.h"
-#include "web/gl11/gles2_api.h"
-#include "web/gl11/matrix.h"
+#include "gl11/clipping.h"
+#include "gl11/gles2_api.h"
+#include "gl11/matrix.h"
 
 namespace gl11 {
 

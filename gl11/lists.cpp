@@ -1,10 +1,10 @@
 // Display lists: recording, replay, and the geometry of lists that only draw.
-#include "web/gl11/lists.h"
+#include "gl11/lists.h"
 
 #include <map>
 
-#include "web/gl11/primitives.h"
-#include "web/gl11/renderer.h"
+#include "gl11/primitives.h"
+#include "gl11/renderer.h"
 
 namespace gl11 {
 namespace {

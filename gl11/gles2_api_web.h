@@ -1,7 +1,7 @@
 // The GLES 2 table over WebGL, through emscripten's GLES 2 binding.
 #pragma once
 
-#include "web/gl11/gles2_api.h"
+#include "gl11/gles2_api.h"
 
 namespace gl11 {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gl11/gl11.h"
 #include "platform/gl.h"
-#include "web/gl11/gl11.h"
 
 namespace {
 

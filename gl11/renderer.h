@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "web/gl11/clipping.h"
-#include "web/gl11/fragment_cuts.h"
-#include "web/gl11/gles2_api.h"
-#include "web/gl11/matrix.h"
+#include "gl11/clipping.h"
+#include "gl11/fragment_cuts.h"
+#include "gl11/gles2_api.h"
+#include "gl11/matrix.h"
 
 namespace gl11 {
 

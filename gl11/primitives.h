@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "gl11/clipping.h"
+#include "gl11/fragment_cuts.h"
+#include "gl11/matrix.h"
 #include "platform/gl.h"
-#include "web/gl11/clipping.h"
-#include "web/gl11/fragment_cuts.h"
-#include "web/gl11/matrix.h"
 
 namespace gl11 {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "web/gl11/matrix.h"
+#include "gl11/matrix.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "web/gl11/gles2_api.h"
+#include "gl11/gles2_api.h"
 
 class Gles2Offscreen {
   public:

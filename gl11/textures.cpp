@@ -1,8 +1,8 @@
 // Texture objects of GL 1.1 over GLES 2 textures: names the caller may choose, the formats
 // and parameters GL 1.1 writes mapped to what GLES 2 takes, and whether a texture can be
 // sampled at all (GL 1.1 draws untextured where GLES 2 would sample black).
-#include "web/gl11/lists.h"
-#include "web/gl11/state.h"
+#include "gl11/lists.h"
+#include "gl11/state.h"
 
 namespace gl11 {
 namespace {
