@@ -2,6 +2,7 @@
 #include "web/page_options.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,18 +19,25 @@ bool allDigits(const std::string& text)
     return true;
 }
 
+// Decimal digits, at most ten of them (leading zeros count), up to 2^32 - 1.
 bool parseSeed(const std::string& text, std::uint32_t& seed)
 {
-    if (!allDigits(text) || text.size() > 10)
+    if (text.size() > 10)
         return false;
-    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (value > 0xffffffffULL)
+    const char* last = text.data() + text.size();
+    std::uint32_t value = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), last, value);
+    if (read.ec != std::errc() || read.ptr != last)
         return false;
-    seed = static_cast<std::uint32_t>(value);
+    seed = value;
     return true;
 }
 
-// Seconds with an optional fraction ("21", "2.5"), as render_show takes its times.
+// Seconds with an optional fraction ("21", "2.5"), as render_show takes its times. Read with
+// strtod, not std::from_chars: the libc++ of the emscripten the page is built with (Debian's
+// 3.1.6) has from_chars for integers only. The text is checked to be digits with an optional
+// fraction first, so strtod reads all of it, and the page never sets a locale, so its
+// decimal point is '.'.
 bool parseSeconds(const std::string& text, std::int64_t& milliseconds)
 {
     const std::size_t point = text.find('.');

@@ -1,82 +1,173 @@
-// The display mode's options: where to draw, the window's geometry, "Use Mirrors", the frame
-// rate shown and the pause between frames, the visual, and the resources that may set them.
+// The display mode's options from one table: a row gives how an option is written, what it
+// sets, its lines in the usage text and the X resource that may set the same; the command
+// line, the resources and the usage text are all read from the rows.
 #include "x11/display_mode_options.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
-
-const char* const displayModeUsage =
-    "usage: prismora [-root | -window | -window-id ID] [-geometry WxH+X+Y] [-display NAME]\n"
-    "                [-mirrors | -no-mirrors] [-fps] [-delay USEC] [-visual VISUAL]\n"
-    "                [-install] [-sync] [-help]\n"
-    "  -root           draw on the window named by $XSCREENSAVER_WINDOW, else on the root\n"
-    "                  window (how the XScreenSaver daemon runs it)\n"
-    "  -window         draw in a window of its own (the default); q, Escape or the close\n"
-    "                  button end it\n"
-    "  -window-id ID   draw in the existing window ID (decimal or 0x hex)\n"
-    "  -geometry G     size and place of its own window, as WxH+X+Y\n"
-    "  -display NAME   the X display to use (default $DISPLAY)\n"
-    "  -mirrors        the full kaleidoscope (the default)\n"
-    "  -no-mirrors     one wedge, unclipped, outlined in red\n"
-    "  -fps            show the frame rate in the lower left corner\n"
-    "  -delay USEC     pause after each frame, in microseconds (default 10000)\n"
-    "  -visual VISUAL  visual of a window it makes: best (the default), default, a class\n"
-    "                  name such as TrueColor, or a visual id\n"
-    "  -install        install the colormap of a window it makes\n"
-    "  -sync           make every X call synchronous (for debugging)\n"
-    "  -help           print this text and end\n"
-    "Every option may also be written with two dashes.\n";
-
-const ResourceName resourceNames[5] = {
-    {"mirrors", "Mirrors", MirrorsSetting}, {"delay", "Delay", DelaySetting},
-    {"fps", "Fps", FrameRateSetting},       {"visual", "Visual", VisualSetting},
-    {"install", "Install", InstallSetting},
-};
+#include <vector>
 
 namespace {
 
-constexpr int largestSize = 32767;  // X sizes and offsets are 16-bit
+// What an option does: reads its value, or a flag's "true" ("false" for its -no- form), into
+// the options; false when the text is not one it takes (the options are then as they were).
+// An X resource of the same name gives its text to the same reader.
+using ReadOption = bool (*)(const char* text, DisplayModeOptions& options);
 
-// Reads decimal digits into value, at most `limit`; false when there are none or the
-// number is past the limit. p is left after the digits.
-bool readNumber(const char*& p, int limit, int& value)
+template <DrawTarget target> bool drawOn(const char*, DisplayModeOptions& options)
 {
-    if (*p < '0' || *p > '9')
-        return false;
-    long number = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        number = number * 10 + (*p - '0');
-        if (number > limit)
-            return false;
-    }
-    value = static_cast<int>(number);
+    options.target = target;
     return true;
 }
 
-bool readOffset(const char*& p, int& value, bool& fromFarEdge)
+// Parses the text into the options' field.
+template <auto field, auto parse> bool into(const char* text, DisplayModeOptions& options)
 {
-    if (*p != '+' && *p != '-')
+    return parse(text, options.*field);
+}
+
+bool readWindowId(const char* text, DisplayModeOptions& options)
+{
+    if (!parseWindowId(text, options.windowId))
         return false;
-    fromFarEdge = *p == '-';
-    ++p;
-    return readNumber(p, largestSize, value);
+    options.target = DrawTarget::WindowId;
+    return true;
 }
 
-// Equal but for the case of ASCII letters.
-bool sameWord(const char* text, const char* word)
+bool readDisplay(const char* text, DisplayModeOptions& options)
 {
-    for (; *text != '\0' && *word != '\0'; ++text, ++word) {
-        const char lower =
-            *text >= 'A' && *text <= 'Z' ? static_cast<char>(*text - 'A' + 'a') : *text;
-        if (lower != *word)
-            return false;
-    }
-    return *text == *word;
+    options.display = text;
+    return true;
 }
 
-const char* const delayWanted = "microseconds from 0 to 60000000";
-const char* const visualWanted = "best, default, a visual class name or a visual id";
+// One option: how it is written, what it sets, what the usage says of it.
+struct OptionRow {
+    // After the dash or two.
+    const char* name = nullptr;
+    // Null for -help.
+    ReadOption read = nullptr;
+    // Its text in the usage; null: the usage does not list it.
+    const char* help = nullptr;
+    // The name of its value in the usage ("USEC"); null: it takes none, it is a flag.
+    const char* value = nullptr;
+    // What a wrong value is said not to be.
+    const char* wanted = nullptr;
+    // The value as the usage's first lines write it, where that is not its name.
+    const char* form = nullptr;
+    // The usage's text for its -no- form; null: it has none.
+    const char* noFormHelp = nullptr;
+    // The bit of the X resource of the same name that sets the same thing; 0: none does.
+    ResourceSetting setting{};
+    // In the usage's first lines, one choice with the option before (one pair of brackets).
+    bool choiceWithBefore = false;
+
+    constexpr OptionRow orBefore() const
+    {
+        OptionRow row = *this;
+        row.choiceWithBefore = true;
+        return row;
+    }
+    constexpr OptionRow shownAs(const char* shown) const
+    {
+        OptionRow row = *this;
+        row.form = shown;
+        return row;
+    }
+    constexpr OptionRow withNoForm(const char* text) const
+    {
+        OptionRow row = *this;
+        row.noFormHelp = text;
+        return row;
+    }
+    constexpr OptionRow alsoResource(ResourceSetting resource) const
+    {
+        OptionRow row = *this;
+        row.setting = resource;
+        return row;
+    }
+};
+
+constexpr OptionRow flag(const char* name, ReadOption read, const char* help)
+{
+    OptionRow row;
+    row.name = name;
+    row.read = read;
+    row.help = help;
+    return row;
+}
+
+constexpr OptionRow valued(const char* name, const char* value, ReadOption read, const char* wanted,
+                           const char* help)
+{
+    OptionRow row = flag(name, read, help);
+    row.value = value;
+    row.wanted = wanted;
+    return row;
+}
+
+using Options = DisplayModeOptions;
+
+// Every option, in the order the usage lists them.
+constexpr OptionRow optionRows[] = {
+    flag("root", drawOn<DrawTarget::Root>,
+         "draw on the window named by $XSCREENSAVER_WINDOW, else on the root window (how the "
+         "XScreenSaver daemon runs it)"),
+    flag("window", drawOn<DrawTarget::OwnWindow>,
+         "draw in a window of its own (the default); q, Escape or the close button end it")
+        .orBefore(),
+    valued("window-id", "ID", readWindowId, "a window id",
+           "draw in the existing window ID (decimal or 0x hex)")
+        .orBefore(),
+    valued("geometry", "G", into<&Options::geometry, parseGeometry>, "a geometry (WxH+X+Y)",
+           "size and place of its own window, as WxH+X+Y")
+        .shownAs("WxH+X+Y"),
+    valued("display", "NAME", readDisplay, "a display name",
+           "the X display to use (default $DISPLAY)"),
+    flag("mirrors", into<&Options::mirrors, parseBoolean>, "the full kaleidoscope (the default)")
+        .withNoForm("one wedge, unclipped, outlined in red")
+        .alsoResource(MirrorsSetting),
+    flag("fps", into<&Options::showFrameRate, parseBoolean>,
+         "show the frame rate in the lower left corner")
+        .alsoResource(FrameRateSetting),
+    valued("delay", "USEC", into<&Options::delayMicroseconds, parseDelay>,
+           "microseconds from 0 to 60000000",
+           "pause after each frame, in microseconds (default 10000)")
+        .alsoResource(DelaySetting),
+    valued("visual", "VISUAL", into<&Options::visual, parseVisual>,
+           "best, default, a visual class name or a visual id",
+           "visual of a window it makes: best (the default), default, a class name such as "
+           "TrueColor, or a visual id")
+        .alsoResource(VisualSetting),
+    flag("install", into<&Options::installColormap, parseBoolean>,
+         "install the colormap of a window it makes")
+        .alsoResource(InstallSetting),
+    flag("sync", into<&Options::synchronous, parseBoolean>,
+         "make every X call synchronous (for debugging)"),
+    flag("help", nullptr, "print this text and end"),
+    flag("h", nullptr, nullptr),  // -help's short form, which the usage leaves out
+};
+
+// The rows' resources, looked up in the order of their bits.
+struct Resources {
+    std::array<ResourceName, std::size(optionRows)> names{};
+    std::size_t count = 0;
+};
+
+constexpr Resources collectResources()
+{
+    Resources resources;
+    for (unsigned bit = 1; bit != 0; bit <<= 1) {
+        for (const OptionRow& row : optionRows) {
+            if (row.setting == bit)
+                resources.names[resources.count++] = {row.name, row.setting};
+        }
+    }
+    return resources;
+}
+
+constexpr Resources rowResources = collectResources();
 
 // The option's name without its leading dash or two; null when the text is no option.
 const char* optionName(const char* arg)
@@ -89,216 +180,151 @@ const char* optionName(const char* arg)
     return name;
 }
 
+// The row of the option named, and whether it was named in its -no- form; null when no row
+// has that name.
+const OptionRow* findOption(const char* name, bool& noForm)
+{
+    for (const OptionRow& row : optionRows) {
+        noForm = row.noFormHelp && std::strncmp(name, "no-", 3) == 0 &&
+                 std::strcmp(name + 3, row.name) == 0;
+        if (noForm || std::strcmp(name, row.name) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// A wrong value of an option that a resource may set too is reported under the option's name
+// as written; the others say what the value is not.
+std::string wrongValue(const OptionRow& row, const std::string& arg, const char* value)
+{
+    if (row.setting != ResourceSetting{})
+        return arg + " takes " + row.wanted + ", not \"" + value + "\"";
+    return std::string("not ") + row.wanted + ": \"" + value + "\"";
+}
+
+constexpr std::size_t usageWidth = 86;  // the widest a line of the usage text gets
+constexpr std::size_t helpColumn = 18;  // where the text of an option starts
+
+// Appends the word to the last line of out after a space or, where it would pass
+// usageWidth, on a line of its own starting at indent.
+void appendWord(std::string& out, const std::string& word, std::size_t indent)
+{
+    const std::size_t lineLength = out.size() - (out.rfind('\n') + 1);
+    if (lineLength + 1 + word.size() > usageWidth)
+        out += "\n" + std::string(indent, ' ');
+    else
+        out += ' ';
+    out += word;
+}
+
+// The usage's first lines: every option listed, in brackets, with the other choices of the
+// same setting in the same brackets.
+std::string synopsis()
+{
+    std::vector<std::string> choices;
+    for (const OptionRow& row : optionRows) {
+        if (!row.help)
+            continue;
+        std::string choice = std::string("-") + row.name;
+        if (row.value)
+            choice += std::string(" ") + (row.form ? row.form : row.value);
+        if (row.noFormHelp)
+            choice += std::string(" | -no-") + row.name;
+        if (row.choiceWithBefore && !choices.empty())
+            choices.back() += " | " + choice;
+        else
+            choices.push_back(choice);
+    }
+    const std::string command = "usage: prismora";
+    std::string out = command;
+    for (const std::string& choice : choices)
+        appendWord(out, "[" + choice + "]", command.size() + 1);  // under the first bracket
+    return out + "\n";
+}
+
+// The option and its value's name, then its text in words from helpColumn on.
+void appendHelp(std::string& out, const std::string& option, const std::string& help)
+{
+    std::string line = "  " + option;
+    line.resize(std::max(helpColumn - 1, line.size()), ' ');
+    out += line;
+    for (std::size_t start = 0; start < help.size();) {
+        const std::size_t end = std::min(help.find(' ', start), help.size());
+        appendWord(out, help.substr(start, end - start), helpColumn);
+        start = end + 1;
+    }
+    out += '\n';
+}
+
+std::string usageText()
+{
+    std::string out = synopsis();
+    for (const OptionRow& row : optionRows) {
+        if (!row.help)
+            continue;
+        const std::string option = std::string("-") + row.name;
+        appendHelp(out, row.value ? option + " " + row.value : option, row.help);
+        if (row.noFormHelp)
+            appendHelp(out, "-no-" + std::string(row.name), row.noFormHelp);
+    }
+    return out + "Every option may also be written with two dashes.\n";
+}
+
 }  // namespace
 
-bool parseWindowId(const char* text, std::uint32_t& id)
-{
-    const char* p = text;
-    unsigned base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        base = 16;
-        p += 2;
-    }
-    if (*p == '\0')
-        return false;
-    std::uint64_t number = 0;
-    for (; *p != '\0'; ++p) {
-        unsigned digit = 0;
-        if (*p >= '0' && *p <= '9')
-            digit = static_cast<unsigned>(*p - '0');
-        else if (base == 16 && *p >= 'a' && *p <= 'f')
-            digit = static_cast<unsigned>(*p - 'a') + 10u;
-        else if (base == 16 && *p >= 'A' && *p <= 'F')
-            digit = static_cast<unsigned>(*p - 'A') + 10u;
-        else
-            return false;
-        number = number * base + digit;
-        if (number > 0xffffffffu)
-            return false;
-    }
-    if (number == 0)
-        return false;
-    id = static_cast<std::uint32_t>(number);
-    return true;
-}
+const ResourceList resourceNames{rowResources.names.data(), rowResources.count};
 
-bool parseGeometry(const char* text, WindowGeometry& geometry)
+const std::string& displayModeUsage()
 {
-    WindowGeometry parsed;
-    const char* p = text;
-    if (*p == '=')
-        ++p;
-    if (*p >= '0' && *p <= '9') {
-        if (!readNumber(p, largestSize, parsed.width) || (*p != 'x' && *p != 'X'))
-            return false;
-        ++p;
-        if (!readNumber(p, largestSize, parsed.height))
-            return false;
-        if (parsed.width == 0 || parsed.height == 0)
-            return false;
-        parsed.hasSize = true;
-    }
-    if (*p == '+' || *p == '-') {
-        if (!readOffset(p, parsed.x, parsed.xFromRight) ||
-            !readOffset(p, parsed.y, parsed.yFromBottom))
-            return false;
-        parsed.hasPosition = true;
-    }
-    if (*p != '\0' || (!parsed.hasSize && !parsed.hasPosition))
-        return false;
-    geometry = parsed;
-    return true;
-}
-
-bool parseDelay(const char* text, long& microseconds)
-{
-    if (*text < '0' || *text > '9')
-        return false;
-    long number = 0;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        number = number * 10 + (*p - '0');
-        if (number > largestDelayMicroseconds)
-            return false;
-    }
-    microseconds = number;
-    return true;
-}
-
-bool parseVisual(const char* text, VisualRequest& visual)
-{
-    static const struct {
-        const char* name;
-        VisualClass visualClass;
-    } classes[] = {
-        {"staticgray", VisualClass::StaticGrayClass},
-        {"grayscale", VisualClass::GrayScaleClass},
-        {"staticcolor", VisualClass::StaticColorClass},
-        {"pseudocolor", VisualClass::PseudoColorClass},
-        {"truecolor", VisualClass::TrueColorClass},
-        {"directcolor", VisualClass::DirectColorClass},
-    };
-    VisualRequest parsed;
-    if (sameWord(text, "best")) {
-        parsed.kind = VisualKind::Best;
-    } else if (sameWord(text, "default")) {
-        parsed.kind = VisualKind::Default;
-    } else if (parseWindowId(text, parsed.id)) {
-        parsed.kind = VisualKind::Id;
-    } else {
-        const auto named = std::find_if(std::begin(classes), std::end(classes),
-                                        [text](const auto& c) { return sameWord(text, c.name); });
-        if (named == std::end(classes))
-            return false;
-        parsed.kind = VisualKind::Class;
-        parsed.visualClass = named->visualClass;
-    }
-    visual = parsed;
-    return true;
-}
-
-bool parseBoolean(const char* text, bool& value)
-{
-    for (const char* word : {"true", "yes", "on", "1"}) {
-        if (sameWord(text, word)) {
-            value = true;
-            return true;
-        }
-    }
-    for (const char* word : {"false", "no", "off", "0"}) {
-        if (sameWord(text, word)) {
-            value = false;
-            return true;
-        }
-    }
-    return false;
+    static const std::string usage = usageText();
+    return usage;
 }
 
 std::string applyResource(DisplayModeOptions& options, ResourceSetting setting, const char* value)
 {
-    const auto wrong = [value](const char* what) {
-        return std::string("not ") + what + ": \"" + value + "\"";
-    };
-    switch (setting) {
-    case MirrorsSetting:
-        return parseBoolean(value, options.mirrors) ? "" : wrong("true or false");
-    case DelaySetting:
-        return parseDelay(value, options.delayMicroseconds) ? "" : wrong(delayWanted);
-    case FrameRateSetting:
-        return parseBoolean(value, options.showFrameRate) ? "" : wrong("true or false");
-    case VisualSetting:
-        return parseVisual(value, options.visual) ? "" : wrong(visualWanted);
-    case InstallSetting:
-        return parseBoolean(value, options.installColormap) ? "" : wrong("true or false");
+    const auto row =
+        std::find_if(std::begin(optionRows), std::end(optionRows), [setting](const OptionRow& r) {
+            return setting != ResourceSetting{} && r.setting == setting;
+        });
+    const char* wanted = "a setting";
+    if (row != std::end(optionRows)) {
+        if (row->read(value, options))
+            return "";
+        wanted = row->value ? row->wanted : "true or false";  // a flag's resource is a boolean
     }
-    return wrong("a setting");
+    return std::string("not ") + wanted + ": \"" + value + "\"";
 }
 
 ParsedOptions parseDisplayModeOptions(int argc, const char* const* argv)
 {
     ParsedOptions result;
-    DisplayModeOptions& options = result.options;
     const auto fail = [&result](std::string error) {
         result.outcome = ParseOutcome::Error;
         result.error = std::move(error);
         return result;
     };
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* name = optionName(arg);
+        const std::string arg = argv[i];
+        const char* name = optionName(argv[i]);
         if (!name)
-            return fail(std::string("unexpected argument \"") + arg + "\"");
-        const auto is = [name](const char* wanted) { return std::strcmp(name, wanted) == 0; };
-        const bool takesValue =
-            is("window-id") || is("geometry") || is("display") || is("delay") || is("visual");
-        const char* value = nullptr;
-        if (takesValue) {
-            if (i + 1 >= argc)
-                return fail(std::string(arg) + " needs a value");
-            value = argv[++i];
-        }
-        const auto bad = [&](const char* what) {
-            return fail(std::string(arg) + " takes " + what + ", not \"" + value + "\"");
-        };
-        if (is("root")) {
-            options.target = DrawTarget::Root;
-        } else if (is("window")) {
-            options.target = DrawTarget::OwnWindow;
-        } else if (is("window-id")) {
-            if (!parseWindowId(value, options.windowId))
-                return fail(std::string("not a window id: \"") + value + "\"");
-            options.target = DrawTarget::WindowId;
-        } else if (is("geometry")) {
-            if (!parseGeometry(value, options.geometry))
-                return fail(std::string("not a geometry (WxH+X+Y): \"") + value + "\"");
-        } else if (is("display")) {
-            options.display = value;
-        } else if (is("mirrors") || is("no-mirrors")) {
-            options.mirrors = is("mirrors");
-            result.setOnCommandLine |= MirrorsSetting;
-        } else if (is("fps")) {
-            options.showFrameRate = true;
-            result.setOnCommandLine |= FrameRateSetting;
-        } else if (is("delay")) {
-            if (!parseDelay(value, options.delayMicroseconds))
-                return bad(delayWanted);
-            result.setOnCommandLine |= DelaySetting;
-        } else if (is("visual")) {
-            if (!parseVisual(value, options.visual))
-                return bad(visualWanted);
-            result.setOnCommandLine |= VisualSetting;
-        } else if (is("install")) {
-            options.installColormap = true;
-            result.setOnCommandLine |= InstallSetting;
-        } else if (is("sync")) {
-            options.synchronous = true;
-        } else if (is("help") || is("h")) {
+            return fail("unexpected argument \"" + arg + "\"");
+        bool noForm = false;
+        const OptionRow* row = findOption(name, noForm);
+        if (!row)
+            return fail("unknown option \"" + arg + "\"");
+        if (!row->read) {
             result.outcome = ParseOutcome::Help;
             return result;
-        } else {
-            return fail(std::string("unknown option \"") + arg + "\"");
         }
+        const char* value = noForm ? "false" : "true";
+        if (row->value) {
+            if (i + 1 >= argc)
+                return fail(arg + " needs a value");
+            value = argv[++i];
+        }
+        if (!row->read(value, result.options))
+            return fail(wrongValue(*row, arg, value));
+        result.setOnCommandLine |= row->setting;
     }
     return result;
 }

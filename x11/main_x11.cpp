@@ -13,10 +13,10 @@ int main(int argc, char** argv)
     const ParsedOptions parsed = parseDisplayModeOptions(argc, argv);
     switch (parsed.outcome) {
     case ParseOutcome::Help:
-        std::fputs(displayModeUsage, stdout);
+        std::fputs(displayModeUsage().c_str(), stdout);
         return 0;
     case ParseOutcome::Error:
-        std::fprintf(stderr, "prismora: %s\n%s", parsed.error.c_str(), displayModeUsage);
+        std::fprintf(stderr, "prismora: %s\n%s", parsed.error.c_str(), displayModeUsage().c_str());
         return 1;
     case ParseOutcome::Run:
         break;

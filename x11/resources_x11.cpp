@@ -4,6 +4,7 @@
 #include <X11/Xresource.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,15 @@ XrmDatabase readDatabase(Display* display)
     return database;
 }
 
+// A resource's class: its name with a capital first letter.
+std::string capitalized(const char* name)
+{
+    std::string text = name;
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 }  // namespace
 
 void applyXResources(Display* display, DisplayModeOptions& options, unsigned setOnCommandLine)
@@ -55,7 +65,7 @@ void applyXResources(Display* display, DisplayModeOptions& options, unsigned set
         if (setOnCommandLine & resource.setting)
             continue;
         const std::string name = std::string("prismora.") + resource.name;
-        const std::string className = std::string("Prismora.") + resource.className;
+        const std::string className = "Prismora." + capitalized(resource.name);
         char* type = nullptr;
         XrmValue value{};
         if (!XrmGetResource(database, name.c_str(), className.c_str(), &type, &value) ||

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "x11/display_mode_options.h"
+#include "x11/option_values.h"
 
 // What GLX says about one X visual.
 struct VisualTraits {

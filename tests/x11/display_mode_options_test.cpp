@@ -64,6 +64,26 @@ const OptionsCase kOptions[] = {
     {"WindowIdEmpty", {"-window-id", ""}, Error, Own, 0, true},
     {"GeometryMissing", {"-geometry"}, Error, Own, 0, true},
     {"GeometryNotOne", {"-geometry", "big"}, Error, Own, 0, true},
+    {"ShortHelp", {"-h"}, ParseOutcome::Help, Own, 0, true},
+    {"HelpWithTwoDashes", {"--help"}, ParseOutcome::Help, Own, 0, true},
+    {"HelpBeforeAWrongOptionWins", {"-help", "-speed"}, ParseOutcome::Help, Own, 0, true},
+    {"WrongOptionBeforeHelpWins", {"-speed", "-help"}, Error, Own, 0, true},
+    {"NoFormOfAFlagWithoutOne", {"-no-fps"}, Error, Own, 0, true},
+    {"NoFormWithoutItsDash", {"-nomirrors"}, Error, Own, 0, true},
+    {"TwoDashesAlone", {"--"}, Error, Own, 0, true},
+    {"ThreeDashes", {"---root"}, Error, Own, 0, true},
+    {"WindowIdLeadingZeros", {"-window-id", "0007"}, Run, Id, 7, true},
+    {"WindowIdHexLeadingZeros", {"-window-id", "0x0000ff"}, Run, Id, 0xff, true},
+    {"WindowIdPlusSign", {"-window-id", "+5"}, Error, Own, 0, true},
+    {"WindowIdLeadingSpace", {"-window-id", " 5"}, Error, Own, 0, true},
+    {"WindowIdHexSigned", {"-window-id", "0x-5"}, Error, Own, 0, true},
+    {"WindowIdTwoPrefixes", {"-window-id", "0x0x5"}, Error, Own, 0, true},
+    {"WindowIdFarPastAnyType",
+     {"-window-id", "123456789012345678901234567890"},
+     Error,
+     Own,
+     0,
+     true},
 };
 
 class DisplayModeOptionsTest : public testing::TestWithParam<OptionsCase> {};
@@ -150,6 +170,30 @@ const SettingsCase kSettings[] = {
     {"DelayNotANumber", {"-delay", "10ms"}, Error, false, 0, Best, True, 0, false, false, 0},
     {"DelayEmpty", {"-delay", ""}, Error, false, 0, Best, True, 0, false, false, 0},
     {"DelayMissing", {"-delay"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayLeadingZeros",
+     {"-delay", "0000040000"},
+     Run,
+     false,
+     40000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     DelaySetting},
+    {"DelayPlusSign", {"-delay", "+5"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayInHex", {"-delay", "0x10"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayFarPastAnyType",
+     {"-delay", "99999999999999999999999"},
+     Error,
+     false,
+     0,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     0},
     {"VisualBest",
      {"-visual", "best"},
      Run,
@@ -218,6 +262,17 @@ const SettingsCase kSettings[] = {
      VisualSetting},
     {"VisualUnknown", {"-visual", "color"}, Error, false, 0, Best, True, 0, false, false, 0},
     {"VisualMissing", {"-visual"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"VisualIdPast32Bits",
+     {"-visual", "0x100000000"},
+     Error,
+     false,
+     0,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     0},
     {"InstallAndSync",
      {"-install", "-sync"},
      Run,
@@ -281,6 +336,74 @@ TEST(DisplayModeOptions, BadValueNamesWhatIsWanted)
               "--delay takes microseconds from 0 to 60000000, not \"fast\"");
 }
 
+// What each kind of fault on the command line says, word for word.
+struct MessageCase {
+    const char* name;
+    std::vector<const char*> args;
+    const char* error;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
+const MessageCase kMessages[] = {
+    {"BareArgument", {"-root", "root"}, "unexpected argument \"root\""},
+    {"Unknown", {"--speed", "3"}, "unknown option \"--speed\""},
+    {"NoFormOfAFlagWithoutOne", {"-no-fps"}, "unknown option \"-no-fps\""},
+    {"ValueMissing", {"-root", "--geometry"}, "--geometry needs a value"},
+    {"WindowId", {"--window-id", "0x"}, "not a window id: \"0x\""},
+    {"Geometry", {"-geometry", "big"}, "not a geometry (WxH+X+Y): \"big\""},
+    {"Visual",
+     {"-visual", "colour"},
+     "-visual takes best, default, a visual class name or a visual id, not \"colour\""},
+    {"FirstFaultCounts",
+     {"-delay", "-1", "-speed"},
+     "-delay takes microseconds from 0 to 60000000, not \"-1\""},
+};
+
+class DisplayModeMessageTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(DisplayModeMessageTest, Says)
+{
+    const MessageCase& c = GetParam();
+    std::vector<const char*> argv{"prismora"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const ParsedOptions parsed =
+        parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(parsed.outcome, ParseOutcome::Error);
+    EXPECT_EQ(parsed.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayModeMessageTest, testing::ValuesIn(kMessages),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// The text -help prints and a wrong option comes with, word for word: the options' rows
+// make it, wrapped to its width.
+TEST(DisplayModeOptions, UsageText)
+{
+    EXPECT_EQ(
+        displayModeUsage(),
+        "usage: prismora [-root | -window | -window-id ID] [-geometry WxH+X+Y] [-display NAME]\n"
+        "                [-mirrors | -no-mirrors] [-fps] [-delay USEC] [-visual VISUAL]\n"
+        "                [-install] [-sync] [-help]\n"
+        "  -root           draw on the window named by $XSCREENSAVER_WINDOW, else on the root\n"
+        "                  window (how the XScreenSaver daemon runs it)\n"
+        "  -window         draw in a window of its own (the default); q, Escape or the close\n"
+        "                  button end it\n"
+        "  -window-id ID   draw in the existing window ID (decimal or 0x hex)\n"
+        "  -geometry G     size and place of its own window, as WxH+X+Y\n"
+        "  -display NAME   the X display to use (default $DISPLAY)\n"
+        "  -mirrors        the full kaleidoscope (the default)\n"
+        "  -no-mirrors     one wedge, unclipped, outlined in red\n"
+        "  -fps            show the frame rate in the lower left corner\n"
+        "  -delay USEC     pause after each frame, in microseconds (default 10000)\n"
+        "  -visual VISUAL  visual of a window it makes: best (the default), default, a class\n"
+        "                  name such as TrueColor, or a visual id\n"
+        "  -install        install the colormap of a window it makes\n"
+        "  -sync           make every X call synchronous (for debugging)\n"
+        "  -help           print this text and end\n"
+        "Every option may also be written with two dashes.\n");
+}
+
 // Resources as the X resource database gives them: each setting by its own rules; a value
 // that is wrong is reported and leaves the setting as it was.
 struct ResourceCase {
@@ -307,6 +430,9 @@ const ResourceCase kResources[] = {
     {"VisualGarbage", VisualSetting, "0xzz", false},
     {"InstallOn", InstallSetting, "on", true},
     {"InstallOne", InstallSetting, "1", true},
+    {"DelayLeadingZeros", DelaySetting, "0025000", true},
+    {"DelaySigned", DelaySetting, "+25000", false},
+    {"VisualIdDecimal", VisualSetting, "33", true},
 };
 
 class ResourceTest : public testing::TestWithParam<ResourceCase> {};
@@ -343,6 +469,31 @@ TEST(DisplayModeOptions, EveryResourceSettingHasOneName)
               MirrorsSetting | DelaySetting | FrameRateSetting | VisualSetting | InstallSetting);
 }
 
+// The resources are named as the options that set the same things, and looked up in this
+// order (so two wrong values are reported in it).
+TEST(DisplayModeOptions, ResourceNamesInLookupOrder)
+{
+    std::vector<std::string> names;
+    for (const ResourceName& r : resourceNames)
+        names.emplace_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"mirrors", "delay", "fps", "visual", "install"}));
+}
+
+// What a wrong resource value says, word for word; a setting no resource has is refused.
+TEST(DisplayModeOptions, ResourceMessages)
+{
+    DisplayModeOptions options;
+    EXPECT_EQ(applyResource(options, MirrorsSetting, "maybe"), "not true or false: \"maybe\"");
+    EXPECT_EQ(applyResource(options, DelaySetting, "soon"),
+              "not microseconds from 0 to 60000000: \"soon\"");
+    EXPECT_EQ(applyResource(options, VisualSetting, "0xzz"),
+              "not best, default, a visual class name or a visual id: \"0xzz\"");
+    EXPECT_EQ(applyResource(options, static_cast<ResourceSetting>(0), "1"), "not a setting: \"1\"");
+    EXPECT_EQ(
+        applyResource(options, static_cast<ResourceSetting>(MirrorsSetting | DelaySetting), "1"),
+        "not a setting: \"1\"");
+}
+
 struct GeometryCase {
     const char* name;
     const char* text;
@@ -371,6 +522,11 @@ const GeometryCase kGeometry[] = {
     {"OffsetWithoutDigits", "640x360+-1", false, {}},
     {"TrailingText", "640x360+1+1px", false, {}},
     {"Spaces", "640 x 360", false, {}},
+    {"LeadingZeros", "0640x0360+010+020", true, {true, 640, 360, true, 10, 20, false, false}},
+    {"LargestOffsets", "-32767-32767", true, {false, 0, 0, true, 32767, 32767, true, true}},
+    {"OffsetPast16Bits", "+32768+0", false, {}},
+    {"SizeFarPastAnyType", "99999999999999999999x1", false, {}},
+    {"SignedSize", "+640x360", false, {}},
 };
 
 class GeometryTest : public testing::TestWithParam<GeometryCase> {};

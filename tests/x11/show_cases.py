@@ -271,14 +271,14 @@ def case_frame_rate(session):
     # -fps, as a GL mode's programs line copied from the daemon's settings gives it: the
     # frame rate drawn in the lower left corner, which reads as the rate Mesa's HUD counts
     # for the same process; the picture around it is the kaleidoscope. The same from the
-    # X resource file $XENVIRONMENT names, with a wrong value beside it reported and left
-    # out.
+    # X resource file $XENVIRONMENT names, with wrong values beside it reported and left
+    # out, one of them given by its class (Prismora.Install).
     window = session.x.window(*WINDOW)
     session.draw_in(window, WINDOW)
     folder = tempfile.mkdtemp(prefix="prismora-resources-")
     resources = os.path.join(folder, "resources")
     with open(resources, "w") as f:
-        f.write("prismora.fps: true  \nprismora.delay: soon\n")
+        f.write("prismora.fps: true  \nprismora.delay: soon\nPrismora.Install: maybe\n")
     try:
         for what, arguments, env in (
                 ("-fps", ["-root", "-fps", "-delay", "20000"],
@@ -311,6 +311,8 @@ def case_frame_rate(session):
                 if env.get("XENVIRONMENT"):
                     check('resource prismora.delay: not microseconds from 0 to 60000000: '
                           '"soon"' in err, f"the wrong resource was not reported:\n{err}")
+                    check('resource prismora.install: not true or false: "maybe"' in err,
+                          f"the wrong resource given by its class was not reported:\n{err}")
             finally:
                 counter.close()
         session.start("-window-id", hex(window))
