@@ -59,25 +59,27 @@ kCases = [
 ]
 
 
-def tree(files):
-    root = tempfile.mkdtemp(prefix="prismora-includes-")
-    for path, text in files.items():
-        full = os.path.join(root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write(text)
-    return root
-
-
 class CheckIncludesTest(unittest.TestCase):
 
+    def tree(self, files):
+        """The files in a folder of their own, removed when the test ends."""
+        folder = tempfile.TemporaryDirectory(prefix="prismora-includes-")
+        self.addCleanup(folder.cleanup)
+        for path, text in files.items():
+            full = os.path.join(folder.name, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        return folder.name
+
     def test_a_tree_that_keeps_to_the_layers_passes(self):
-        self.assertEqual(check_includes.check(tree(GOOD)), [])
+        self.assertEqual(check_includes.check(self.tree(GOOD)), [])
 
     def test_each_forbidden_include_is_found(self):
         for name, path, text, problem in kCases:
             with self.subTest(name):
-                self.assertEqual(check_includes.check(tree({**GOOD, path: text})), [problem])
+                self.assertEqual(check_includes.check(self.tree({**GOOD, path: text})),
+                                 [problem])
 
 
 if __name__ == "__main__":
