@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "effects/photo_effect.h"
+#include "instrument/alloc_counter.h"
 #include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
 #include "render/test_seams.h"
-#include "tests/support/alloc_counter.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <ctime>
 #include <vector>
 
+#include "instrument/alloc_counter.h"
 #include "platform/gl.h"
-#include "tests/support/alloc_counter.h"
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
 

@@ -34,7 +34,8 @@ import sys
 import tempfile
 import time
 
-import wine_session  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
+import display  # tests/e2e, on PYTHONPATH (bench/run.sh sets it)
+import wine_session  # tests/e2e too
 import x11_harness as display_mode_x11  # tests/x11, on PYTHONPATH too
 
 SIZE = (1920, 1080)
@@ -58,8 +59,7 @@ def cpu_seconds(pid):
 
 def first_frames(native, runs):
     program = os.path.join(native, "bench", "x11_bench")
-    xvfb = wine_session.Xvfb(SIZE)
-    try:
+    with display.Xvfb(SIZE) as xvfb:
         env = environment(xvfb.display)
         subprocess.run([program, "first-frame", str(time.monotonic_ns()), "-root"], env=env,
                        capture_output=True, check=True)  # the first run fills the file cache
@@ -68,8 +68,6 @@ def first_frames(native, runs):
             out = subprocess.run([program, "first-frame", str(time.monotonic_ns()), "-root"],
                                  env=env, capture_output=True, text=True, check=True).stdout
             times.append(float(out.split("after")[1].split()[0]))
-    finally:
-        xvfb.stop()
     print(f"prismora -root, launch to the first finished frame at {SIZE[0]} x {SIZE[1]}: "
           f"median {statistics.median(times):.1f} ms "
           f"({min(times):.1f} to {max(times):.1f}, {runs} runs)")
@@ -78,7 +76,11 @@ def first_frames(native, runs):
 def frames_and_cpu(command, env, seconds, pid_of=lambda process: process.pid):
     """Presented frames per second and CPU milliseconds per presented frame of a program
     that runs until stopped."""
-    hud = tempfile.mkdtemp(prefix="prismora-hud-")
+    with tempfile.TemporaryDirectory(prefix="prismora-hud-") as hud:
+        return hud_frames_and_cpu(command, env, seconds, pid_of, hud)
+
+
+def hud_frames_and_cpu(command, env, seconds, pid_of, hud):
     env = dict(env, GALLIUM_HUD="fps", GALLIUM_HUD_DUMP_DIR=hud)
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -98,9 +100,6 @@ def frames_and_cpu(command, env, seconds, pid_of=lambda process: process.pid):
             rates = [float(v) for v in f.read().split()][skip:]
     finally:
         wine_session.stop_process(process, grace=15)
-        for name in os.listdir(hud):
-            os.remove(os.path.join(hud, name))
-        os.rmdir(hud)
     frames = sum(rates)
     if not frames:
         return None
@@ -154,7 +153,7 @@ def main():
 
     # The programs take turns, round after round, so that other work on the machine weighs
     # on each alike.
-    xvfb = wine_session.Xvfb(SIZE)
+    xvfb = display.Xvfb(SIZE)
     x = display_mode_x11.X(xvfb.display)
     try:
         with wine_session.Session(scr, name="x11-bench", prefix=PREFIX, screen=SIZE) as session:

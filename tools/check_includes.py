@@ -23,6 +23,8 @@ MAY_INCLUDE = {
     "render": ["platform"],
     "effects": ["render", "assets", "platform"],
     "offscreen": ["platform"],
+    # What measures a program from inside (the allocation counter), for tests and benchmarks.
+    "instrument": [],
     # The OpenGL 1.1 layer over GLES 2, under the front ends that draw through it.
     "gl11": ["platform"],
     # Front ends: the core below them and the GL layer, never each other.
@@ -33,7 +35,7 @@ MAY_INCLUDE = {
     # Programs around the product.
     "tools": CORE + ["offscreen", "gl11"],
     "fuzz": CORE + ["offscreen", "win32", "x11"],
-    "bench": CORE + ["offscreen", "x11", "tests/support"],
+    "bench": CORE + ["offscreen", "x11", "instrument"],
     "tests": None,  # the tests reach everything
     "resources": [],
 }

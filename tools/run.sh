@@ -33,8 +33,12 @@ if [ -n "$web" ]; then
     # Chromium's sandbox refuses to run as root; as anyone else it stays on.
     sandbox=()
     [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
-    exec chromium "${sandbox[@]}" --user-data-dir="$(mktemp -d)" --no-first-run \
+    # A profile of its own, removed when the browser has ended.
+    profile=$(mktemp -d "${TMPDIR:-/tmp}/prismora-chromium-XXXXXX")
+    trap 'rm -rf "$profile"' EXIT
+    chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run \
       "file://$page/index.html"
+    exit
   fi
   shot=${1:-out/prismora-web-screenshot.png}
   mkdir -p "$(dirname "$shot")"
@@ -70,75 +74,14 @@ shot=${1:-out/prismora-screenshot.png}
 mkdir -p "$(dirname "$shot")"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
-xvfb_pid= saver_pid= ready=
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null || true
-  # Wine's helper processes end on their own once the saver is gone; give them the display
-  # until then.
-  [ -z "$linux" ] && { timeout 30 wineserver -w 2>/dev/null || true; }
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$ready" ] && rm -f "$ready"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it to the file (a file, not a pipe:
-# Xvfb may write the number twice, and a pipe closed in between would end it).
-ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q '^[0-9]' "$ready" && break; sleep 0.1; done
-number=$(head -n 1 "$ready" | tr -dc 0-9)
-[ -n "$number" ] || { echo "run: the virtual display did not start" >&2; exit 1; }
-export DISPLAY=:$number
-xdpyinfo >/dev/null 2>&1 || { echo "run: the virtual display did not start" >&2; exit 1; }
-
+# No display: a virtual one, started and ended as the tests start theirs (tests/e2e/display.py
+# picks a free display number, waits for the server and ends it after the run), in which
+# tools/run_screenshot.sh runs the program, saves the screenshot and ends it.
 if [ -n "$linux" ]; then
   echo "run: no display; running on the root window of a virtual 1280 x 720 display"
-  "$program" -root &
-  saver_pid=$!
-  # The first frame replaces the black root window.
-  for _ in $(seq 300); do
-    kill -0 "$saver_pid" 2>/dev/null || { echo "run: prismora ended early" >&2; exit 1; }
-    [ "$(xwd -root -silent | convert xwd:- -format '%[fx:maxima]' info:)" != 0 ] && break
-    sleep 0.1
-  done
-  sleep 4  # a few seconds of the show
-  xwd -root -silent | convert xwd:- "$shot"
-  echo "run: screenshot in $shot"
-  kill -TERM "$saver_pid"
-  code=0
-  wait "$saver_pid" || code=$?
-  saver_pid=
-  echo "run: prismora ended with exit code $code"
-  [ "$code" -eq 0 ] || exit 1
-  exit 0
+  PYTHONDONTWRITEBYTECODE=1 exec python3 tests/e2e/display.py --screen 1280x720 -- \
+    bash tools/run_screenshot.sh linux "$program" "$shot"
 fi
-
 echo "run: no display; running in a virtual 1280 x 720 display"
-$WINE "$scr" /s &
-saver_pid=$!
-for _ in $(seq 300); do
-  xdotool search --onlyvisible --name '^SaverWindow$' >/dev/null 2>&1 && break
-  kill -0 "$saver_pid" 2>/dev/null || { echo "run: the saver ended early" >&2; exit 1; }
-  sleep 0.1
-done
-sleep 4  # a few seconds of the show
-xwd -root -silent | convert xwd:- "$shot"
-echo "run: screenshot in $shot"
-
-# End the saver the way a user does: a click.
-xdotool click 1
-for _ in $(seq 150); do kill -0 "$saver_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$saver_pid" 2>/dev/null; then
-  echo "run: the saver did not end after a click" >&2
-  exit 1
-fi
-if wait "$saver_pid"; then
-  saver_pid=
-  echo "run: the saver ended with exit code 0"
-else
-  code=$?
-  saver_pid=
-  echo "run: the saver ended with exit code $code" >&2
-  exit 1
-fi
+PYTHONDONTWRITEBYTECODE=1 exec python3 tests/e2e/display.py --screen 1280x720 -- \
+  bash tools/run_screenshot.sh windows "$scr" "$shot"

@@ -1,9 +1,20 @@
 """The X side of the end-to-end tests: a virtual X server of its own (Xvfb) and the
-screenshots taken of it. The one retrying screenshot path is here: xwd fails when a window
-goes while it looks, and is then asked again, a few times."""
+screenshots taken of it. Every X server the tests, the benchmarks and tools/run.sh start is
+started here, by Xvfb below (tools/run.sh through the command line at the end of this file).
+The one retrying screenshot path is here too: xwd fails when a window goes while it looks,
+and is then asked again, a few times.
+
+    display.py [--screen WxH]... [--depth N] [--separate-screens] -- COMMAND [ARGUMENT...]
+
+runs COMMAND with $DISPLAY naming a new Xvfb (one 1280 x 720 screen unless told), ends the
+server when COMMAND has ended and exits with COMMAND's status."""
+import argparse
+import contextlib
 import os
 import select
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -84,15 +95,19 @@ def cropped(image, size):
 
 class Xvfb:
     """A virtual X server on a display number it picks itself (-displayfd with no number),
-    so two servers started at once never compete for one. more_screens: further screens
-    beside the first, joined into one by Xinerama (this Xvfb puts them all at the origin);
-    white_root: a white root window in place of the black one, so that what no window covers
-    shows; depth: the screens' depth; xinerama=False keeps more screens apart, each a screen
-    of its own (":N.1")."""
+    so two servers started at once never compete for one. It reports the number once it
+    takes connections, which is waited for (timeout seconds at most). screen: the first
+    screen's size; more_screens: further screens beside it, joined into one by Xinerama (this
+    Xvfb puts them all at the origin); xinerama=False keeps them apart, each a screen of its
+    own (":N.1"); depth: the screens' depth; white_root: a white root window in place of the
+    black one, so that what no window covers shows; glx=False: a server without GLX.
+    stop() ends it (a with block does too)."""
 
     def __init__(self, screen, glx=True, timeout=20, more_screens=(), white_root=False,
                  depth=24, xinerama=True):
         self.log = tempfile.TemporaryFile()
+        self.display = None
+        self.own_files = {}
         read_end, write_end = os.pipe()
         command = ["Xvfb", "-displayfd", str(write_end)]
         for number, size in enumerate((screen, *more_screens)):
@@ -111,37 +126,100 @@ class Xvfb:
         # fatal to it ("Cannot write display number to fd").
         self.pipe = read_end
         try:
-            reported = b""
-            deadline = time.monotonic() + timeout
-            while not reported.endswith(b"\n") and time.monotonic() < deadline:
-                ready, _, _ = select.select([read_end], [], [], deadline - time.monotonic())
-                if not ready:
-                    break
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    break
-                reported += chunk
-            number = reported.decode().strip()
+            number = self.reported_number(timeout)
             check(number.isdigit(), f"Xvfb did not report a display within {timeout} s: "
                                     f"{self.output()}")
             self.display = f":{number}"
+            self.own_files = self.files_of_the_server(number)
         except BaseException:
             self.stop()
             raise
+
+    @staticmethod
+    def files_of_the_server(number):
+        """The server's lock file and socket (each by its inode), as they are now."""
+        found = {}
+        for path in (f"/tmp/.X{number}-lock", f"/tmp/.X11-unix/X{number}"):
+            try:
+                found[path] = os.stat(path).st_ino
+            except OSError:
+                pass
+        return found
+
+    def reported_number(self, timeout):
+        reported = b""
+        deadline = time.monotonic() + timeout
+        while not reported.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([self.pipe], [], [], deadline - time.monotonic())
+            if not ready:
+                break
+            chunk = os.read(self.pipe, 64)
+            if not chunk:
+                break
+            reported += chunk
+        return reported.decode().strip()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
 
     def output(self):
         self.log.seek(0)
         return self.log.read().decode(errors="replace")[-2000:]
 
     def stop(self):
+        """Ends the server (SIGTERM, then SIGKILL after a grace) and, when it was killed,
+        the lock file and socket it could not remove itself."""
+        if self.log.closed:
+            return
         stop_process(self.process)
+        if self.display:
+            for path, inode in self.files_of_the_server(self.display[1:]).items():
+                # Only the file made at the start, never another server's that has the
+                # number by now.
+                if self.own_files.get(path) == inode:
+                    with contextlib.suppress(FileNotFoundError):
+                        os.remove(path)
         if self.pipe is not None:
             os.close(self.pipe)
             self.pipe = None
         self.log.close()
 
 
-# How Wine programs are started: with the address-space layout of the process not
-# randomised. Debian's Wine 8 has no preloader to reserve the addresses Windows keeps for
-# itself, so now and then (about one start in 4,000 here) a randomised layout has already taken
-# the address of the shared user data, and Wine ends at once with status 1 and no output.
+def screen_size(text):
+    width, _, height = text.partition("x")
+    if not (width.isdigit() and height.isdigit()):
+        raise argparse.ArgumentTypeError(f"{text!r} is no size WxH")
+    return int(width), int(height)
+
+
+def main():
+    parser = argparse.ArgumentParser(
+        description="Runs a command on a new Xvfb of its own ($DISPLAY), then ends the server.")
+    parser.add_argument("--screen", type=screen_size, action="append",
+                        help="a screen's size, WxH (given again: one more screen, joined to "
+                             "the others by Xinerama); 1280x720 unless given")
+    parser.add_argument("--depth", type=int, default=24)
+    parser.add_argument("--separate-screens", action="store_true",
+                        help="more screens stay screens of their own (:N.1)")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    if not command:
+        parser.error("no command to run")
+    screens = args.screen or [SCREEN]
+    # A SIGTERM ends the command and the server too (the with block's clean-up runs).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    try:
+        with Xvfb(screens[0], more_screens=screens[1:], depth=args.depth,
+                  xinerama=not args.separate_screens) as xvfb:
+            return subprocess.run(command, env=dict(os.environ, DISPLAY=xvfb.display)).returncode
+    except Failure as failure:
+        print(f"display.py: {failure}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

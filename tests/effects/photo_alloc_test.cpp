@@ -1,9 +1,9 @@
 // Memory of the photo effect: frames after start-up make no C++ allocation at all, and a
 // start that gets no memory for its sprites or its atlas record leaves a safe effect.
+#include "instrument/alloc_counter.h"
 #include "platform/test_seams.h"
 #include "tests/effects/photo_fixture.h"
 #include "tests/effects/picture.h"
-#include "tests/support/alloc_counter.h"
 
 namespace {
 

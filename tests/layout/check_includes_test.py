@@ -19,7 +19,8 @@ GOOD = {
     "win32/saver.cpp": '#include <windows.h>\n#include "render/kaleidoscope.h"\n',
     "x11/mode.cpp": '#include "render/frame_pacing.h"\n',
     "tools/show.cpp": '#include "offscreen/offscreen_gl.h"\n',
-    "bench/bench.cpp": '#include "tests/support/alloc_counter.h"\n#include "x11/mode.h"\n',
+    "instrument/alloc_counter.cpp": '#include "instrument/alloc_counter.h"\n',
+    "bench/bench.cpp": '#include "instrument/alloc_counter.h"\n#include "x11/mode.h"\n',
     "fuzz/fuzz.cpp": '#include "win32/command_line.h"\n',
     "tests/render/test.cpp": '#include "win32/saver.h"\n#include "tests/support/guard.h"\n',
     "build/generated.cpp": '#include "win32/anything.h"\n',  # build trees are not ours
@@ -44,6 +45,10 @@ kCases = [
      "win32/bad.cpp: win32/ must not include x11/display_mode_x11.h"),
     ("a tool reaches into the tests", "tools/bad.cpp", '#include "tests/support/guard.h"\n',
      "tools/bad.cpp: tools/ must not include tests/support/guard.h"),
+    ("a benchmark reaches into the tests", "bench/bad.cpp", '#include "tests/support/guard.h"\n',
+     "bench/bad.cpp: bench/ must not include tests/support/guard.h"),
+    ("the instrument reaches the core", "instrument/bad.cpp", '#include "platform/clock.h"\n',
+     "instrument/bad.cpp: instrument/ must not include platform/clock.h"),
     ("the core includes windows.h", "assets/bad.cpp", "#include <windows.h>\n",
      "assets/bad.cpp: the portable core must not include windows.h"),
     ("a folder with no row", "newfront/main.cpp", '#include "render/kaleidoscope.h"\n',
@@ -54,25 +59,27 @@ kCases = [
 ]
 
 
-def tree(files):
-    root = tempfile.mkdtemp(prefix="prismora-includes-")
-    for path, text in files.items():
-        full = os.path.join(root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write(text)
-    return root
-
-
 class CheckIncludesTest(unittest.TestCase):
 
+    def tree(self, files):
+        """The files in a folder of their own, removed when the test ends."""
+        folder = tempfile.TemporaryDirectory(prefix="prismora-includes-")
+        self.addCleanup(folder.cleanup)
+        for path, text in files.items():
+            full = os.path.join(folder.name, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        return folder.name
+
     def test_a_tree_that_keeps_to_the_layers_passes(self):
-        self.assertEqual(check_includes.check(tree(GOOD)), [])
+        self.assertEqual(check_includes.check(self.tree(GOOD)), [])
 
     def test_each_forbidden_include_is_found(self):
         for name, path, text, problem in kCases:
             with self.subTest(name):
-                self.assertEqual(check_includes.check(tree({**GOOD, path: text})), [problem])
+                self.assertEqual(check_includes.check(self.tree({**GOOD, path: text})),
+                                 [problem])
 
 
 if __name__ == "__main__":

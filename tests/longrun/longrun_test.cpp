@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "instrument/alloc_counter.h"
 #include "tests/effects/photo_fixture.h"
 #include "tests/effects/picture.h"
-#include "tests/support/alloc_counter.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // No frame allocates, and the factory makes nothing for an unknown index or without memory.
-// Every operator new of the process is counted (tests/support/alloc_counter.cpp).
+// Every operator new of the process is counted (instrument/alloc_counter.cpp).
 #include <gtest/gtest.h>
 
+#include "instrument/alloc_counter.h"
 #include "offscreen/offscreen_gl.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
-#include "tests/support/alloc_counter.h"
 #include "tests/support/core_state_guard.h"
 
 namespace {

@@ -91,9 +91,12 @@ class Browser:
             os.dup2(writing, 4)
 
         self.log_file = open(log_path or os.devnull, "ab")
+        # Chromium keeps its crash reports' database under $XDG_CONFIG_HOME whatever the
+        # user-data folder: there it goes with the profile.
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.profile, "config"))
         self.process = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=self.log_file,
                                         stderr=self.log_file, preexec_fn=descriptors,
-                                        pass_fds=(3, 4), start_new_session=True)
+                                        pass_fds=(3, 4), start_new_session=True, env=env)
         os.close(to_browser_read)
         os.close(from_browser_write)
         self.next_id = 0

@@ -1,188 +1,180 @@
 // The saver run's order: set-up, frame loop and teardown, and what each set-up failure
-// shows and releases, against a scripted platform.
+// shows and releases, against the scripted platform of scripted_run_host.h, which notes
+// every breach of its rules. The tests state what each path must show, not the calls word
+// for word.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/win32/scripted_run_host.h"
 #include "win32/saver_run.h"
 
 namespace {
 
-// Fails at the named step, answers the message loop from a script, and records every call.
-class ScriptedRunHost : public SaverRunHost {
-  public:
-    bool registerWindowClass() override { return step("register"); }
-    bool windowSize(RunMode mode, int& width, int& height) override
-    {
-        width = mode == RunMode::Preview ? 152 : 1280;
-        height = mode == RunMode::Preview ? 112 : 720;
-        return step("size");
-    }
-    bool createWindow(RunMode, int width, int height) override
-    {
-        return step("window " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    void destroyWindow() override { calls.push_back("destroy window"); }
-    void resizeWindow(int width, int height) override
-    {
-        calls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    void setScreenSaverRunning(bool running) override
-    {
-        calls.push_back(running ? "flag on" : "flag off");
-    }
-    std::vector<ScreenRect> monitorRects() override
-    {
-        calls.push_back("monitors");
-        return monitors;
-    }
-    void createCovers(const std::vector<ScreenRect>& covers) override
-    {
-        std::string call = "covers";
-        for (const ScreenRect& c : covers)
-            call += " " + std::to_string(c.left) + "," + std::to_string(c.top) + " " +
-                    std::to_string(c.right - c.left) + "x" + std::to_string(c.bottom - c.top);
-        calls.push_back(call);
-    }
-    void destroyCovers() override { calls.push_back("destroy covers"); }
-    void fetchDeviceContext() override { calls.push_back("get dc"); }
-    void releaseDeviceContext() override { calls.push_back("release dc"); }
-    bool choosePixelFormat() override { return step("choose format"); }
-    bool setPixelFormat() override { return step("set format"); }
-    bool createRenderingContext() override { return step("create context"); }
-    bool makeContextCurrent() override { return step("make current"); }
-    void makeNoContextCurrent() override { calls.push_back("no context current"); }
-    void deleteRenderingContext() override { calls.push_back("delete context"); }
-    void createRenderer(int width, int height) override
-    {
-        calls.push_back("renderer " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    void destroyRenderer() override { calls.push_back("destroy renderer"); }
-    void setViewport(int width, int height) override
-    {
-        calls.push_back("viewport " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    bool windowShown() override
-    {
-        bool shown = shownChecks >= shownAnswers.size() || shownAnswers[shownChecks];
-        ++shownChecks;
-        if (!shown)
-            calls.push_back("hidden");
-        return shown;
-    }
-    void waitForMessages(unsigned milliseconds) override
-    {
-        calls.push_back("wait " + std::to_string(milliseconds));
-    }
-    void showWindow() override { calls.push_back("show"); }
-    void showError(const char* text) override { calls.push_back(std::string("error: ") + text); }
-
-    bool parentWindowExists() override
-    {
-        bool exists = parentChecks >= parentExists.size() || parentExists[parentChecks];
-        ++parentChecks;
-        calls.push_back(exists ? "parent there" : "parent gone");
-        return exists;
-    }
-
-    PumpResult pumpMessage() override
-    {
-        if (pumped >= pumps.size())
-            return PumpResult::Quit;
-        PumpResult result = pumps[pumped++];
-        if (result == PumpResult::Dispatched) {
-            calls.push_back("message");
-            if (settings)
-                settings->useMirrors = nextMirrors;  // as the option may change meanwhile
-        }
-        return result;
-    }
-    bool renderFrame(bool mirrors) override
-    {
-        calls.push_back(std::string("frame ") + (mirrors ? "mirrors" : "plain"));
-        return presents.empty() ? true : presents[frames++ % presents.size()];
-    }
-    void swapBuffers() override { calls.push_back("swap"); }
-    void sleepMilliseconds(unsigned milliseconds) override
-    {
-        calls.push_back("sleep " + std::to_string(milliseconds));
-    }
-
-    bool step(const std::string& name)
-    {
-        calls.push_back(name);
-        return name.rfind(failAt, 0) != 0 || failAt.empty();
-    }
-
-    std::string failAt;
-    // Two screens at the origin, the second taller than the 1280 x 720 window.
-    std::vector<ScreenRect> monitors = {{0, 0, 1280, 720}, {0, 0, 1024, 768}};
-    std::vector<PumpResult> pumps;
-    std::size_t pumped = 0;
-    std::vector<bool> presents;
-    std::size_t frames = 0;
-    std::vector<bool> parentExists;  // the answers in turn; the parent stays after them
-    std::size_t parentChecks = 0;
-    std::vector<bool> shownAnswers;  // the same for whether the window can be seen
-    std::size_t shownChecks = 0;
-    SaverSettings* settings = nullptr;
-    std::uint32_t nextMirrors = 1;
-    std::vector<std::string> calls;
+// The steps of set-up in their order, named for the failure messages.
+struct NamedStep {
+    Step step;
+    const char* name;
+};
+const NamedStep kSetUpOrder[] = {
+    {Step::Register, "register"},
+    {Step::WindowSize, "window size"},
+    {Step::Monitors, "monitors"},
+    {Step::Covers, "covers"},
+    {Step::Window, "window"},
+    {Step::FlagOn, "running flag"},
+    {Step::GetDc, "device context"},
+    {Step::ChooseFormat, "choose format"},
+    {Step::SetFormat, "set format"},
+    {Step::CreateContext, "rendering context"},
+    {Step::MakeCurrent, "make current"},
+    {Step::Renderer, "renderer"},
+    {Step::Show, "show"},
 };
 
-using Calls = std::vector<std::string>;
+// What every turn of the frame loop keeps to, as faults. A turn begins with a look at the
+// message queue: a message taken is the whole turn, so every waiting message is handled
+// before the next frame. A turn that found none draws one frame, swapped exactly when the
+// renderer says so, then sleeps 10 ms; except that a preview first looks for its parent
+// (gone: its window goes and the loop ends) and then whether it can be seen (not: it waits
+// for messages, hiddenPreviewWaitMilliseconds at most, and draws nothing). Full screen asks
+// neither.
+class LoopRules {
+  public:
+    explicit LoopRules(RunMode runMode) : mode(runMode) {}
 
-// Full screen: the strip of the second monitor below the window is covered.
-const char* const kCovers = "covers 0,720 1024x48";
-const Calls kSetUp = {"register",
-                      "size",
-                      "monitors",
-                      kCovers,
-                      "window 1280x720",
-                      "flag on",
-                      "get dc",
-                      "choose format",
-                      "set format",
-                      "create context",
-                      "make current",
-                      "renderer 1280x720",
-                      "show"};
-const Calls kTearDown = {"destroy renderer", "no context current", "release dc",
-                         "delete context",   "flag off",           "destroy covers"};
+    Texts faultsOf(const std::vector<Call>& calls)
+    {
+        for (at = 0; at < calls.size(); ++at)
+            take(calls[at]);
+        endTurn();
+        return faults;
+    }
 
-Calls joined(const Calls& a, const Calls& b, const Calls& c = {})
+  private:
+    void take(const Call& c)
+    {
+        switch (c.step) {
+        case Step::Pump:
+            endTurn();
+            need(!ended, "the loop went on after its window had gone");
+            turn = c.detail;
+            parentThere = seen = mode == RunMode::Saver;
+            drawn = swapped = slept = false;
+            break;
+        case Step::ParentAsked:
+        case Step::ShownAsked:
+            need(mode == RunMode::Preview, "full screen asked for a parent or whether it is seen");
+            (c.step == Step::ParentAsked ? parentThere : seen) = c.answer;
+            break;
+        case Step::Wait:
+            need(!seen, "a wait for messages while the window can be seen");
+            need(c.detail == std::to_string(hiddenPreviewWaitMilliseconds),
+                 "a wait of " + c.detail + " ms, not the hidden preview's");
+            break;
+        case Step::Frame:
+            need(turn == "empty", "a frame on a turn that took a message");
+            need(!drawn, "two frames on one turn");
+            need(parentThere, "a frame with the parent not found there");
+            need(seen, "a frame in a window that cannot be seen");
+            drawn = true;
+            toPresent = c.answer;
+            break;
+        case Step::Swap:
+            need(drawn && toPresent, "a swap of no frame to present");
+            need(!swapped && !slept, "a swap after the frame's swap or sleep");
+            swapped = true;
+            break;
+        case Step::Sleep:
+            need(drawn, "a sleep on a turn with no frame");
+            need(swapped || !toPresent, "a frame to present, not swapped before its sleep");
+            need(!slept, "two sleeps after one frame");
+            need(c.detail == "10", "a sleep of " + c.detail + " ms, not 10");
+            slept = true;
+            break;
+        case Step::DestroyWindow:
+            need(!parentThere, "the loop destroyed a window whose parent is there");
+            ended = true;
+            break;
+        default:
+            break;
+        }
+    }
+    void endTurn()
+    {
+        need(!(turn == "empty" && parentThere && seen && !drawn && !ended),
+             "a turn that found no message drew no frame");
+        need(!drawn || slept, "a frame with no sleep after it");
+        ended = ended || turn == "quit";
+    }
+    void need(bool condition, const std::string& fault)
+    {
+        if (!condition)
+            faults.push_back("call " + std::to_string(at) + ": " + fault);
+    }
+
+    RunMode mode;
+    std::size_t at = 0;
+    std::string turn;  // how the latest look at the queue came out: empty, message, quit
+    bool parentThere = false;
+    bool seen = false;
+    bool drawn = false;
+    bool toPresent = false;
+    bool swapped = false;
+    bool slept = false;
+    bool ended = false;
+    Texts faults;
+};
+
+Texts loopFaults(const std::vector<Call>& calls, RunMode mode)
 {
-    Calls all = a;
-    all.insert(all.end(), b.begin(), b.end());
-    all.insert(all.end(), c.begin(), c.end());
-    return all;
+    return LoopRules(mode).faultsOf(calls);
 }
 
-TEST(SaverRun, FullScreenSetsUpDrawsAndTearsDownInOrder)
+// Each frame of the record, with the mirrors it was drawn with.
+Texts framesDrawn(const ScriptedRunHost& host) { return host.details(Step::Frame); }
+
+// Full screen: the strip of the second monitor below the window is covered.
+const char* const kCovers = "0,720 1024x48";
+
+TEST(SaverRun, FullScreenCoversTheOtherMonitorsFirstAndReleasesEverythingInReverse)
 {
     ScriptedRunHost host;
     host.pumps = {PumpResult::Empty};
     SaverSettings settings;
     runSaverSequence(RunMode::Saver, settings, host);
-    EXPECT_EQ(host.calls, joined(kSetUp, {"frame mirrors", "swap", "sleep 10"}, kTearDown));
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(host.stillHeld(), Texts{});
+    EXPECT_EQ(loopFaults(host.calls, RunMode::Saver), Texts{});
+    EXPECT_EQ(host.detailOf(Step::Covers), kCovers);
+    EXPECT_LT(host.first(Step::Covers), host.first(Step::Window)) << "covers made after the window";
+    EXPECT_EQ(host.detailOf(Step::Window), "1280x720");
+    EXPECT_EQ(host.detailOf(Step::Renderer), "1280x720");
+    EXPECT_EQ(framesDrawn(host), Texts{"mirrors"});
+    // The running flag stays raised until the GL is released.
+    EXPECT_GT(host.first(Step::FlagOff), host.first(Step::DeleteContext));
+    EXPECT_GT(host.first(Step::FlagOff), host.first(Step::ReleaseDc));
 }
 
-TEST(SaverRun, PreviewFillsItsParentAndNeverTouchesTheRunningFlag)
+TEST(SaverRun, PreviewFillsItsParentAndNeverTouchesTheRunningFlagOrCovers)
 {
     ScriptedRunHost host;
     SaverSettings settings;
     runSaverSequence(RunMode::Preview, settings, host);
-    EXPECT_EQ(host.calls,
-              (Calls{"register", "size", "window 152x112", "get dc", "choose format", "set format",
-                     "create context", "make current", "renderer 152x112", "show",
-                     "destroy renderer", "no context current", "release dc", "delete context"}));
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(host.stillHeld(), Texts{});
+    EXPECT_EQ(host.detailOf(Step::Window), "152x112");
+    EXPECT_EQ(host.detailOf(Step::Renderer), "152x112");
+    EXPECT_EQ(host.count(Step::FlagOn) + host.count(Step::FlagOff), 0u);
+    EXPECT_EQ(host.count(Step::Monitors) + host.count(Step::Covers), 0u);
 }
 
 TEST(FrameLoop, HandlesEveryWaitingMessageBeforeTheNextFrame)
 {
     ScriptedRunHost host;
+    host.setUpAsRunning(RunMode::Saver);
     SaverSettings settings;
     host.settings = &settings;
     host.pumps = {PumpResult::Dispatched, PumpResult::Dispatched, PumpResult::Empty,
@@ -190,21 +182,25 @@ TEST(FrameLoop, HandlesEveryWaitingMessageBeforeTheNextFrame)
     host.presents = {true, false, true};
     host.nextMirrors = 0;
     runFrameLoop(RunMode::Saver, settings, host);
-    // The option is read afresh for each frame; a frame drawn over the visible picture
-    // is not swapped, and every frame is followed by the sleep.
-    EXPECT_EQ(host.calls, (Calls{"message", "message", "frame plain", "swap", "sleep 10", "message",
-                                 "frame plain", "sleep 10", "frame plain", "swap", "sleep 10"}));
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(loopFaults(host.calls, RunMode::Saver), Texts{});
+    // One frame per turn that found no message, the option read afresh for each (the first
+    // message turned the mirrors off); the frame drawn over the visible picture is not swapped.
+    EXPECT_EQ(framesDrawn(host), (Texts{"plain", "plain", "plain"}));
+    EXPECT_EQ(host.count(Step::Swap), 2u);
 }
 
 TEST(FrameLoop, AnyNonZeroOptionMeansMirrors)
 {
     ScriptedRunHost host;
+    host.setUpAsRunning(RunMode::Saver);
     SaverSettings settings;
     host.settings = &settings;
     host.pumps = {PumpResult::Dispatched, PumpResult::Empty};
     host.nextMirrors = 2;
     runFrameLoop(RunMode::Saver, settings, host);
-    EXPECT_EQ(host.calls, (Calls{"message", "frame mirrors", "swap", "sleep 10"}));
+    EXPECT_EQ(loopFaults(host.calls, RunMode::Saver), Texts{});
+    EXPECT_EQ(framesDrawn(host), Texts{"mirrors"});
 }
 
 // A preview whose parent window has gone (its process ended without destroying it, and no
@@ -215,41 +211,38 @@ struct ParentCase {
     RunMode mode;
     std::vector<PumpResult> pumps;  // the message loop's turns; then the quit message
     std::vector<bool> parentExists;
-    Calls loop;  // the calls between set-up and teardown
+    std::size_t frames;    // drawn before the end
+    bool windowDestroyed;  // by the loop, the parent having gone
 };
 
 void PrintTo(const ParentCase& c, std::ostream* out) { *out << c.name; }
-
-const Calls kPreviewSetUp = {"register",         "size",       "window 152x112", "get dc",
-                             "choose format",    "set format", "create context", "make current",
-                             "renderer 152x112", "show"};
-const Calls kPreviewTearDown = {"destroy renderer", "no context current", "release dc",
-                                "delete context"};
 
 const ParentCase kParentCases[] = {
     {"PreviewParentGoneBeforeTheFirstFrame",
      RunMode::Preview,
      {PumpResult::Empty, PumpResult::Empty},
      {false},
-     {"parent gone", "destroy window"}},
+     0,
+     true},
     {"PreviewParentGoneBetweenFrames",
      RunMode::Preview,
      {PumpResult::Empty, PumpResult::Dispatched, PumpResult::Empty, PumpResult::Empty},
      {true, false},
-     {"parent there", "frame mirrors", "swap", "sleep 10", "message", "parent gone",
-      "destroy window"}},
+     1,
+     true},
     {"PreviewDrawsWhileTheParentStays",
      RunMode::Preview,
      {PumpResult::Empty, PumpResult::Empty},
      {true, true},
-     {"parent there", "frame mirrors", "swap", "sleep 10", "parent there", "frame mirrors", "swap",
-      "sleep 10"}},
+     2,
+     false},
     // Full screen has no parent: nothing is asked, and only the quit message ends the loop.
     {"SaverNeverAsksForAParent",
      RunMode::Saver,
      {PumpResult::Empty, PumpResult::Empty},
      {false, false},
-     {"frame mirrors", "swap", "sleep 10", "frame mirrors", "swap", "sleep 10"}},
+     2,
+     false},
 };
 
 class ParentWindowTest : public ::testing::TestWithParam<ParentCase> {};
@@ -262,47 +255,61 @@ TEST_P(ParentWindowTest, PreviewEndsWhenItsParentHasGone)
     host.parentExists = c.parentExists;
     SaverSettings settings;
     runSaverSequence(c.mode, settings, host);
-    if (c.mode == RunMode::Preview)
-        EXPECT_EQ(host.calls, joined(kPreviewSetUp, c.loop, kPreviewTearDown));
-    else
-        EXPECT_EQ(host.calls, joined(kSetUp, c.loop, kTearDown));
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(host.stillHeld(), Texts{});
+    EXPECT_EQ(loopFaults(host.calls, c.mode), Texts{});
+    EXPECT_EQ(framesDrawn(host).size(), c.frames);
+    EXPECT_EQ(host.count(Step::DestroyWindow), c.windowDestroyed ? 1u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parents, ParentWindowTest, ::testing::ValuesIn(kParentCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(FrameLoop, HiddenPreviewWaitsForMessagesAndDrawsOnceShownAgain)
 {
     ScriptedRunHost host;
+    host.setUpAsRunning(RunMode::Preview);
     host.pumps = {PumpResult::Empty, PumpResult::Empty, PumpResult::Dispatched, PumpResult::Empty};
     host.parentExists = {true, true, true};
     host.shownAnswers = {false, false, true};
     SaverSettings settings;
     runFrameLoop(RunMode::Preview, settings, host);
-    EXPECT_EQ(host.calls,
-              (Calls{"parent there", "hidden", "wait 100", "parent there", "hidden", "wait 100",
-                     "message", "parent there", "frame mirrors", "swap", "sleep 10"}));
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(loopFaults(host.calls, RunMode::Preview), Texts{});
+    EXPECT_EQ(host.details(Step::Wait), (Texts{"100", "100"}));
+    EXPECT_EQ(framesDrawn(host), Texts{"mirrors"});
 }
 
 TEST(FrameLoop, HiddenPreviewStillEndsWhenItsParentGoes)
 {
     ScriptedRunHost host;
+    host.setUpAsRunning(RunMode::Preview);
     host.pumps = {PumpResult::Empty, PumpResult::Empty};
     host.parentExists = {true, false};
     host.shownAnswers = {false};
     SaverSettings settings;
     runFrameLoop(RunMode::Preview, settings, host);
-    EXPECT_EQ(host.calls,
-              (Calls{"parent there", "hidden", "wait 100", "parent gone", "destroy window"}));
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(loopFaults(host.calls, RunMode::Preview), Texts{});
+    EXPECT_EQ(framesDrawn(host), Texts{});
+    EXPECT_EQ(host.count(Step::DestroyWindow), 1u);
 }
 
 TEST(DisplayChange, FullScreenTakesTheNewScreenAndMakesTheCoversAgain)
 {
     ScriptedRunHost host;
+    host.setUpAsRunning(RunMode::Saver);
     host.monitors = {{0, 0, 1280, 720}, {1280, 0, 2304, 768}};
     onDisplayChange(RunMode::Saver, host);
-    EXPECT_EQ(host.calls, (Calls{"size", "resize 1280x720", "viewport 1280x720", "destroy covers",
-                                 "monitors", "covers 1280,0 1024x768"}));
-    host.calls.clear();
-    onDisplayChange(RunMode::Preview, host);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(host.faults, Texts{});  // the old covers go before the new ones come
+    EXPECT_EQ(host.detailOf(Step::Resize), "1280x720");
+    EXPECT_EQ(host.detailOf(Step::Viewport), "1280x720");
+    EXPECT_EQ(host.details(Step::Covers), Texts{"1280,0 1024x768"});
+
+    ScriptedRunHost preview;
+    preview.setUpAsRunning(RunMode::Preview);
+    onDisplayChange(RunMode::Preview, preview);
+    EXPECT_TRUE(preview.calls.empty());
 }
 
 struct FitCase {
@@ -335,68 +342,32 @@ TEST_P(FitTest, PreviewNeverExceedsWhatCanBeDrawn)
 INSTANTIATE_TEST_SUITE_P(Sizes, FitTest, ::testing::ValuesIn(kFitCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Parents, ParentWindowTest, ::testing::ValuesIn(kParentCases),
-                         [](const auto& tested) { return std::string(tested.param.name); });
-
 struct FailureCase {
     const char* name;
     RunMode mode;
-    const char* failAt;
-    Calls calls;
+    Step failAt;
+    const char* message;  // the one shown; null: none
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase kFailures[] = {
-    {"RegisterClass",
-     RunMode::Saver,
-     "register",
-     {"register", "error: RegisterClass() failed:  Cannot register window class."}},
-    {"PreviewParentIsNoWindow", RunMode::Preview, "size", {"register", "size"}},
-    {"CreateWindow",
-     RunMode::Saver,
-     "window",
-     {"register", "size", "monitors", kCovers, "window 1280x720", "destroy covers"}},
-    {"PreviewCreateWindow", RunMode::Preview, "window", {"register", "size", "window 152x112"}},
-    {"ChoosePixelFormat",
-     RunMode::Saver,
-     "choose",
-     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
-      "choose format", "release dc", "destroy window", "destroy covers",
-      "error: ChoosePixelFormat() failed:  Cannot find a suitable pixel format.", "flag off"}},
-    {"SetPixelFormat",
-     RunMode::Saver,
-     "set format",
-     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
-      "choose format", "set format", "release dc", "destroy window", "destroy covers",
-      "error: SetPixelFormat() failed:  Cannot set format specified.", "flag off"}},
-    {"CreateContext",
-     RunMode::Saver,
-     "create context",
-     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
-      "choose format", "set format", "create context", "release dc", "destroy window",
-      "destroy covers",
-      "error: wglCreateContext() failed:  Cannot create an OpenGL rendering context.", "flag off"}},
-    {"MakeCurrent",
-     RunMode::Saver,
-     "make current",
-     {"register", "size", "monitors", kCovers, "window 1280x720", "flag on", "get dc",
-      "choose format", "set format", "create context", "make current", "delete context",
-      "release dc", "destroy window", "destroy covers",
-      "error: wglMakeCurrent() failed:  Cannot activate the OpenGL rendering context.",
-      "flag off"}},
-    {"PreviewPixelFormat",
-     RunMode::Preview,
-     "choose",
-     {"register", "size", "window 152x112", "get dc", "choose format", "release dc",
-      "destroy window",
-      "error: ChoosePixelFormat() failed:  Cannot find a suitable pixel format."}},
+    {"RegisterClass", RunMode::Saver, Step::Register, registerClassFailedText},
+    {"PreviewParentIsNoWindow", RunMode::Preview, Step::WindowSize, nullptr},
+    {"CreateWindow", RunMode::Saver, Step::Window, nullptr},
+    {"PreviewCreateWindow", RunMode::Preview, Step::Window, nullptr},
+    {"ChoosePixelFormat", RunMode::Saver, Step::ChooseFormat, choosePixelFormatFailedText},
+    {"SetPixelFormat", RunMode::Saver, Step::SetFormat, setPixelFormatFailedText},
+    {"CreateContext", RunMode::Saver, Step::CreateContext, createContextFailedText},
+    {"MakeCurrent", RunMode::Saver, Step::MakeCurrent, makeCurrentFailedText},
+    {"PreviewPixelFormat", RunMode::Preview, Step::ChooseFormat, choosePixelFormatFailedText},
 };
 
 class SaverRunFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-// The window goes before the message is shown, what was acquired is released in reverse,
-// and the running flag is lowered last; no renderer is ever made and no frame drawn.
+// Set-up stops at the failing step; what it acquired is released, in reverse (the platform
+// notes any other order), and the window and covers are gone before the message; the
+// running flag stays raised until after the message. No renderer is made, no frame drawn.
 TEST_P(SaverRunFailureTest, ShowsTheMessageAndReleasesWhatWasAcquired)
 {
     const FailureCase& c = GetParam();
@@ -404,7 +375,21 @@ TEST_P(SaverRunFailureTest, ShowsTheMessageAndReleasesWhatWasAcquired)
     host.failAt = c.failAt;
     SaverSettings settings;
     runSaverSequence(c.mode, settings, host);
-    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(host.stillHeld(), Texts{});
+    EXPECT_EQ(host.details(Step::Error), c.message ? Texts{c.message} : Texts{});
+    Texts after;  // set-up steps taken after the failing one
+    bool past = false;
+    for (const NamedStep& s : kSetUpOrder) {
+        if (past && host.count(s.step))
+            after.push_back(s.name);
+        past = past || s.step == c.failAt;
+    }
+    EXPECT_EQ(after, Texts{});
+    EXPECT_EQ(host.count(Step::Frame), 0u);
+    if (host.count(Step::FlagOn) && c.message) {
+        EXPECT_GT(host.first(Step::FlagOff), host.first(Step::Error));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaverRunFailureTest, ::testing::ValuesIn(kFailures),

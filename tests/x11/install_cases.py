@@ -7,9 +7,7 @@ import gzip
 import os
 import pwd
 import re
-import shutil
 import subprocess
-import tempfile
 import xml.etree.ElementTree as ElementTree
 
 from x11_harness import Failure, check, log, poll, stop_process, symmetric_picture
@@ -112,22 +110,19 @@ def run_under_daemon(session, program, work):
 
 def case_daemon(session):
     # The display mode installed by cmake into a prefix of the case's own, under the daemon.
-    work = tempfile.mkdtemp(prefix="prismora-daemon-")
-    try:
-        os.chmod(work, 0o755)
-        prefix = os.path.join(work, "prefix")
-        installed = subprocess.run(["cmake", "--install", session.args.build, "--prefix", prefix],
-                                   capture_output=True, text=True, timeout=120)
-        check(installed.returncode == 0, f"cmake --install failed: {installed.stderr}")
-        program = os.path.join(prefix, "libexec", "xscreensaver", "prismora")
-        check(os.access(program, os.X_OK), f"{program} is not installed")
-        for installed_file in ("share/xscreensaver/config/prismora.xml",
-                               "share/man/man6/prismora.6x"):
-            check(os.path.isfile(os.path.join(prefix, installed_file)),
-                  f"{installed_file} is not installed")
-        run_under_daemon(session, program, work)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    work = session.temporary_folder("prismora-daemon-")
+    os.chmod(work, 0o755)
+    prefix = os.path.join(work, "prefix")
+    installed = subprocess.run(["cmake", "--install", session.args.build, "--prefix", prefix],
+                               capture_output=True, text=True, timeout=120)
+    check(installed.returncode == 0, f"cmake --install failed: {installed.stderr}")
+    program = os.path.join(prefix, "libexec", "xscreensaver", "prismora")
+    check(os.access(program, os.X_OK), f"{program} is not installed")
+    for installed_file in ("share/xscreensaver/config/prismora.xml",
+                           "share/man/man6/prismora.6x"):
+        check(os.path.isfile(os.path.join(prefix, installed_file)),
+              f"{installed_file} is not installed")
+    run_under_daemon(session, program, work)
 
 
 # -- the Debian package -------------------------------------------------------------------
@@ -198,60 +193,61 @@ def case_package(session):
     # every library the program links; installed with dpkg into a fresh root it puts the
     # program, the settings description, the manual page and a machine-readable copyright
     # file in place, the daemon runs the installed program, and purging it leaves nothing.
-    work = tempfile.mkdtemp(prefix="prismora-package-")
-    try:
-        os.chmod(work, 0o755)
-        out = os.path.join(work, "deb")
-        run(["bash", os.path.join(session.args.source, "packaging", "build_deb.sh"), out],
-            "packaging/build_deb.sh")
-        deb = os.path.join(out, f"prismora_{VERSION}_amd64.deb")
-        check(os.path.isfile(deb), f"no {os.path.basename(deb)}: {os.listdir(out)}")
-        lintian = subprocess.run(["lintian", "--fail-on", "error,warning", "--pedantic",
-                                  *glob.glob(os.path.join(out, "*.changes"))],
-                                 capture_output=True, text=True, timeout=600)
-        tags = [line for line in lintian.stdout.splitlines() if re.match(r"[EWPI]: ", line)]
-        log(f"lintian: status {lintian.returncode}, {len(tags)} tags {tags}")
-        check(lintian.returncode == 0 and not tags, f"lintian is not clean:\n{lintian.stdout}")
-        depends = check_package_fields(deb)
+    work = session.temporary_folder("prismora-package-")
+    os.chmod(work, 0o755)
+    out = os.path.join(work, "deb")
+    run(["bash", os.path.join(session.args.source, "packaging", "build_deb.sh"), out],
+        "packaging/build_deb.sh")
+    deb = os.path.join(out, f"prismora_{VERSION}_amd64.deb")
+    check(os.path.isfile(deb), f"no {os.path.basename(deb)}: {os.listdir(out)}")
+    # lintian's own temporary files (it leaves some behind) go into the case's folder.
+    scratch = os.path.join(work, "tmp")
+    os.mkdir(scratch)
+    lintian = subprocess.run(["lintian", "--fail-on", "error,warning", "--pedantic",
+                              *glob.glob(os.path.join(out, "*.changes"))],
+                             capture_output=True, text=True, timeout=600,
+                             env=dict(os.environ, TMPDIR=scratch))
+    tags = [line for line in lintian.stdout.splitlines() if re.match(r"[EWPI]: ", line)]
+    log(f"lintian: status {lintian.returncode}, {len(tags)} tags {tags}")
+    check(lintian.returncode == 0 and not tags, f"lintian is not clean:\n{lintian.stdout}")
+    depends = check_package_fields(deb)
 
-        root = os.path.join(work, "root")
-        admin = os.path.join(root, "var", "lib", "dpkg")
-        os.makedirs(os.path.join(admin, "info"))
-        os.makedirs(os.path.join(admin, "updates"))
-        for name in ("status", "available"):
-            open(os.path.join(admin, name), "w").close()
-        dpkg = ["dpkg", f"--root={root}", "--force-depends"]
-        if os.geteuid() != 0:
-            dpkg.append("--force-not-root")
-        run([*dpkg, "--install", deb], "dpkg --install")
-        expected = ["usr/libexec/xscreensaver/prismora",
-                    "usr/share/xscreensaver/config/prismora.xml",
-                    "usr/share/man/man6/prismora.6x.gz",
-                    "usr/share/doc/prismora/copyright"]
-        for path in expected:
-            check(os.path.isfile(os.path.join(root, path)), f"{path} is not installed")
-        program = os.path.join(root, expected[0])
-        needed, owners = packages_linked(program)
-        owners = {owner.split(":")[0] for owner in owners}
-        log(f"links {', '.join(needed)}; Depends names {', '.join(sorted(depends))}")
-        check(owners <= depends, f"the package does not depend on {sorted(owners - depends)}")
-        check_copyright(root)
-        with gzip.open(os.path.join(root, expected[2]), "rt") as f:
-            check(f.read().startswith(".TH PRISMORA 6x"), "the manual page is not prismora's")
+    root = os.path.join(work, "root")
+    admin = os.path.join(root, "var", "lib", "dpkg")
+    os.makedirs(os.path.join(admin, "info"))
+    os.makedirs(os.path.join(admin, "updates"))
+    for name in ("status", "available"):
+        open(os.path.join(admin, name), "w").close()
+    dpkg = ["dpkg", f"--root={root}", "--force-depends"]
+    if os.geteuid() != 0:
+        dpkg.append("--force-not-root")
+    run([*dpkg, "--install", deb], "dpkg --install")
+    expected = ["usr/libexec/xscreensaver/prismora",
+                "usr/share/xscreensaver/config/prismora.xml",
+                "usr/share/man/man6/prismora.6x.gz",
+                "usr/share/doc/prismora/copyright"]
+    for path in expected:
+        check(os.path.isfile(os.path.join(root, path)), f"{path} is not installed")
+    program = os.path.join(root, expected[0])
+    needed, owners = packages_linked(program)
+    owners = {owner.split(":")[0] for owner in owners}
+    log(f"links {', '.join(needed)}; Depends names {', '.join(sorted(depends))}")
+    check(owners <= depends, f"the package does not depend on {sorted(owners - depends)}")
+    check_copyright(root)
+    with gzip.open(os.path.join(root, expected[2]), "rt") as f:
+        check(f.read().startswith(".TH PRISMORA 6x"), "the manual page is not prismora's")
 
-        run_under_daemon(session, program, work)
+    run_under_daemon(session, program, work)
 
-        run([*dpkg, "--purge", "prismora"], "dpkg --purge")
-        left = files_under(root, leave_out={"var/lib/dpkg"})
-        kept = [f for f in files_under(admin) if "prismora" in f]
-        with open(os.path.join(admin, "status")) as f:
-            status = f.read()
-        log(f"after the purge: {left or 'nothing'} outside dpkg's database")
-        check(left == ["var", "var/lib"], f"the purge left {left}")
-        check(not kept and "Package: prismora" not in status,
-              f"dpkg's database still knows prismora: {kept}\n{status}")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    run([*dpkg, "--purge", "prismora"], "dpkg --purge")
+    left = files_under(root, leave_out={"var/lib/dpkg"})
+    kept = [f for f in files_under(admin) if "prismora" in f]
+    with open(os.path.join(admin, "status")) as f:
+        status = f.read()
+    log(f"after the purge: {left or 'nothing'} outside dpkg's database")
+    check(left == ["var", "var/lib"], f"the purge left {left}")
+    check(not kept and "Package: prismora" not in status,
+          f"dpkg's database still knows prismora: {kept}\n{status}")
 
 
 # -- the manual page ----------------------------------------------------------------------

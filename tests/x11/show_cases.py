@@ -8,7 +8,6 @@ import re
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 
 from x11_harness import (SCREEN, WINDOW, FrameCounter, Image, Xvfb, centred_picture,
@@ -51,12 +50,11 @@ def case_same_show(session):
     # the child over a single-buffered window) llvmpipe shades the backdrop's fully covered
     # tiles on another path that rounds some of its gradient one level down: there the
     # frames may differ by at most two levels.
-    folder = tempfile.mkdtemp(prefix="prismora-same-show-")
+    folder = session.temporary_folder("prismora-same-show-")
     session.draw_in(None, WINDOW)
     single = window_of_visual(session.x, single_buffered, *WINDOW, left=WINDOW[0])
     check(single, "the X server offers no OpenGL visual without a double buffer")
-    small = Xvfb(WINDOW)
-    try:
+    with Xvfb(WINDOW) as small:
         references = {}
         for seconds, mirrors in ((3.0, "on"), (2.5, "off")):
             result = subprocess.run(
@@ -95,9 +93,6 @@ def case_same_show(session):
             check(largest <= tolerance,
                   f"{what}: the display mode's frame differs from render_show's in {differing} "
                   f"pixels, by up to {largest} levels")
-    finally:
-        small.stop()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 # -- the seed -----------------------------------------------------------------------------
@@ -107,33 +102,31 @@ def case_two_screens(session):
     # seed of its own, as has each window (one per monitor of one screen). The calendar
     # seconds are pinned for all, so only the screen or the window can tell them apart; the
     # same screen twice gives the same frame, so the comparison can see sameness.
-    folder = tempfile.mkdtemp(prefix="prismora-two-screens-")
+    folder = session.temporary_folder("prismora-two-screens-")
     display = session.xvfb.display
     left = session.x.window(*WINDOW)
     right = session.x.window(*WINDOW, x=WINDOW[0])
     points = disc_points(SCREEN[0], SCREEN[1], disc_radius(SCREEN[1]) * 0.95)
     window_points = disc_points(WINDOW[0], WINDOW[1], disc_radius(WINDOW[1]) * 0.95)
-    try:
-        def frame(name, *options, screen=0):
-            path = os.path.join(folder, name + ".png")
-            return scripted_frame(session, path, 1.0, *options, flags=["--placed-seed"],
-                                  env={"DISPLAY": f"{display}.{screen}"})
 
-        first = Image(*SCREEN, frame("screen0", "-root"))
-        again = Image(*SCREEN, frame("screen0-again", "-root"))
-        other = Image(*SCREEN, frame("screen1", "-root", screen=1))
-        in_left = Image(*WINDOW, frame("left", "-window-id", hex(left)))
-        in_right = Image(*WINDOW, frame("right", "-window-id", hex(right)))
-        same = changed_fraction(first, again, points)
-        screens = changed_fraction(first, other, points)
-        windows = changed_fraction(in_left, in_right, window_points)
-        log(f"share of the disc that differs: screen 0 twice {same:.3f}, screen 0 and 1 "
-            f"{screens:.3f}, two windows of screen 0 {windows:.3f}")
-        check(same == 0, "the same screen in the same second gave two different frames")
-        check(screens >= 0.1, "two screens started in the same second show the same picture")
-        check(windows >= 0.1, "two windows started in the same second show the same picture")
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    def frame(name, *options, screen=0):
+        path = os.path.join(folder, name + ".png")
+        return scripted_frame(session, path, 1.0, *options, flags=["--placed-seed"],
+                              env={"DISPLAY": f"{display}.{screen}"})
+
+    first = Image(*SCREEN, frame("screen0", "-root"))
+    again = Image(*SCREEN, frame("screen0-again", "-root"))
+    other = Image(*SCREEN, frame("screen1", "-root", screen=1))
+    in_left = Image(*WINDOW, frame("left", "-window-id", hex(left)))
+    in_right = Image(*WINDOW, frame("right", "-window-id", hex(right)))
+    same = changed_fraction(first, again, points)
+    screens = changed_fraction(first, other, points)
+    windows = changed_fraction(in_left, in_right, window_points)
+    log(f"share of the disc that differs: screen 0 twice {same:.3f}, screen 0 and 1 "
+        f"{screens:.3f}, two windows of screen 0 {windows:.3f}")
+    check(same == 0, "the same screen in the same second gave two different frames")
+    check(screens >= 0.1, "two screens started in the same second show the same picture")
+    check(windows >= 0.1, "two windows started in the same second show the same picture")
 
 
 # -- visuals ------------------------------------------------------------------------------
@@ -275,52 +268,46 @@ def case_frame_rate(session):
     # out, one of them given by its class (Prismora.Install).
     window = session.x.window(*WINDOW)
     session.draw_in(window, WINDOW)
-    folder = tempfile.mkdtemp(prefix="prismora-resources-")
+    folder = session.temporary_folder("prismora-resources-")
     resources = os.path.join(folder, "resources")
     with open(resources, "w") as f:
         f.write("prismora.fps: true  \nprismora.delay: soon\nPrismora.Install: maybe\n")
-    try:
-        for what, arguments, env in (
-                ("-fps", ["-root", "-fps", "-delay", "20000"],
-                 {"XSCREENSAVER_WINDOW": hex(window)}),
-                ("the resource prismora.fps", ["-window-id", hex(window)],
-                 {"XENVIRONMENT": resources})):
-            counter = FrameCounter()
-            try:
-                prismora = session.start(*arguments, env=dict(env, **counter.env))
-                kaleidoscope_shown(session, what=f"the window with {what}")
-                readings = []
+    for what, arguments, env in (
+            ("-fps", ["-root", "-fps", "-delay", "20000"],
+             {"XSCREENSAVER_WINDOW": hex(window)}),
+            ("the resource prismora.fps", ["-window-id", hex(window)],
+             {"XENVIRONMENT": resources})):
+        counter = FrameCounter(session)
+        prismora = session.start(*arguments, env=dict(env, **counter.env))
+        kaleidoscope_shown(session, what=f"the window with {what}")
+        readings = []
 
-                def rate_shown():
-                    text = read_frame_rate_text(session.screenshot())
-                    readings.append(text)
-                    found = re.fullmatch(r"FPS: (\d+\.\d)", text or "")
-                    return float(found.group(1)) if found else None
+        def rate_shown():
+            text = read_frame_rate_text(session.screenshot())
+            readings.append(text)
+            found = re.fullmatch(r"FPS: (\d+\.\d)", text or "")
+            return float(found.group(1)) if found else None
 
-                shown = poll(rate_shown, 15, 0.3)
-                check(shown, f"{what}: no frame rate's text within 15 s (read: {readings[-3:]})")
-                counted = counter.wait(3, 30)
-                log(f"{what}: the text reads {shown:.1f} frames a second; Mesa's HUD counted "
-                    f"{', '.join(f'{r:.1f}' for r in counted)}")
-                check(min(counted) * 0.75 <= shown <= max(counted) * 1.25,
-                      f"{what}: the text says {shown}, the frames counted {counted}")
-                prismora.send_signal(signal.SIGTERM)
-                rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
-                _, err = prismora.communicate()
-                check(rc == 0, f"{what}: exit status {rc}")
-                if env.get("XENVIRONMENT"):
-                    check('resource prismora.delay: not microseconds from 0 to 60000000: '
-                          '"soon"' in err, f"the wrong resource was not reported:\n{err}")
-                    check('resource prismora.install: not true or false: "maybe"' in err,
-                          f"the wrong resource given by its class was not reported:\n{err}")
-            finally:
-                counter.close()
-        session.start("-window-id", hex(window))
-        time.sleep(2)
-        check(read_frame_rate_text(session.screenshot()) is None,
-              "a frame rate's text without -fps")
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        shown = poll(rate_shown, 15, 0.3)
+        check(shown, f"{what}: no frame rate's text within 15 s (read: {readings[-3:]})")
+        counted = counter.wait(3, 30)
+        log(f"{what}: the text reads {shown:.1f} frames a second; Mesa's HUD counted "
+            f"{', '.join(f'{r:.1f}' for r in counted)}")
+        check(min(counted) * 0.75 <= shown <= max(counted) * 1.25,
+              f"{what}: the text says {shown}, the frames counted {counted}")
+        prismora.send_signal(signal.SIGTERM)
+        rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
+        _, err = prismora.communicate()
+        check(rc == 0, f"{what}: exit status {rc}")
+        if env.get("XENVIRONMENT"):
+            check('resource prismora.delay: not microseconds from 0 to 60000000: '
+                  '"soon"' in err, f"the wrong resource was not reported:\n{err}")
+            check('resource prismora.install: not true or false: "maybe"' in err,
+                  f"the wrong resource given by its class was not reported:\n{err}")
+    session.start("-window-id", hex(window))
+    time.sleep(2)
+    check(read_frame_rate_text(session.screenshot()) is None,
+          "a frame rate's text without -fps")
 
 
 def case_delay(session):
@@ -332,7 +319,7 @@ def case_delay(session):
     runs = {}
     for label, arguments, x in (("default", [], 0), ("-delay 40000", ["-delay", "40000"], 400)):
         window = session.x.window(*size, x=x)
-        counter = FrameCounter()
+        counter = FrameCounter(session)
         process = session.start("-window-id", hex(window), *arguments,
                                 env=dict(counter.env, LP_NUM_THREADS="0"))
         runs[label] = (counter, process)
@@ -342,7 +329,6 @@ def case_delay(session):
         for counter, process in runs.values():
             process.send_signal(signal.SIGTERM)
             session.expect_exit(process, 5, "SIGTERM", status=None)
-            counter.close()
     mean = {label: sum(r) / len(r) for label, r in rates.items()}
     log(", ".join(f"{label}: {mean[label]:.1f} frames a second ({rates[label]})"
                   for label in rates))

@@ -1,8 +1,9 @@
-"""The X11 display mode's end-to-end harness: an Xvfb with GLX of each case's own (the Wine
-harness's, tests/e2e/wine_session.py: nothing in it is Wine's), windows made, mapped,
-stacked, resized, destroyed and sent the close message through Xlib itself (ctypes) on a
-connection the case holds, screenshots of a window or the root (xwd), what a picture shows,
-and what a process costs. The case modules beside this file use it.
+"""The X11 display mode's end-to-end harness: an Xvfb with GLX of each case's own (the one
+every end-to-end test starts, tests/e2e/display.py), windows made, mapped, stacked,
+resized, destroyed and sent the close message through Xlib itself (ctypes) on a connection
+the case holds, screenshots of a window or the root (xwd), what a picture shows, what a
+process costs, and folders of the session's own, removed at its end. The case modules
+beside this file use it.
 """
 import ctypes
 import ctypes.util
@@ -245,6 +246,7 @@ class Session(ProcessExpectations):
         self.env.pop("XSCREENSAVER_WINDOW", None)
         self.x = X(self.xvfb.display)
         self.processes = []
+        self.temporary = []  # folders of the session's own, removed at its end
         self.shot_of = None  # the window screenshots are taken of; None: the root window
         self.points = disc_points(SCREEN[0], SCREEN[1], disc_radius(SCREEN[1]) * 0.95)
 
@@ -258,6 +260,15 @@ class Session(ProcessExpectations):
                 process.wait(10)
         self.x.close()
         self.xvfb.stop()
+        # Last: the programs it started may have written into them until they ended.
+        for folder in self.temporary:
+            folder.cleanup()
+
+    def temporary_folder(self, prefix):
+        """A new folder of the session's own, removed with everything in it at its end."""
+        folder = tempfile.TemporaryDirectory(prefix=prefix)
+        self.temporary.append(folder)
+        return folder.name
 
     def start(self, *arguments, env=None, program=None):
         process = subprocess.Popen([program or self.args.program, *arguments],
@@ -389,10 +400,11 @@ def share_of_a_core(pid, seconds):
 
 class FrameCounter:
     """Mesa's HUD counting a process's presented frames, one figure a second, into a folder
-    of its own: pass env to the process it counts."""
+    of the session's own (removed with the session, after the process it counts has ended):
+    pass env to that process."""
 
-    def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="prismora-hud-")
+    def __init__(self, session):
+        self.folder = session.temporary_folder("prismora-hud-")
         self.env = {"GALLIUM_HUD": "fps", "GALLIUM_HUD_DUMP_DIR": self.folder}
 
     def rates(self):
@@ -408,8 +420,3 @@ class FrameCounter:
         figures = poll(lambda: len(self.rates()) > count, timeout, 0.2)
         check(figures, f"Mesa's HUD counted fewer than {count + 1} seconds within {timeout} s")
         return self.rates()[1:count + 1]
-
-    def close(self):
-        for name in os.listdir(self.folder):
-            os.remove(os.path.join(self.folder, name))
-        os.rmdir(self.folder)

@@ -1,5 +1,5 @@
 // Replacement global operator new and delete that count calls and fail on request.
-#include "tests/support/alloc_counter.h"
+#include "instrument/alloc_counter.h"
 
 #include <atomic>
 #include <cstddef>
