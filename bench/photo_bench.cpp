@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 #include "render/test_seams.h"
 #include "tests/support/alloc_counter.h"
 
@@ -30,7 +30,7 @@ namespace {
 // and the stamping of an empty wedge.
 class BackdropOnlyEffect : public PhotoEffect {
   public:
-    explicit BackdropOnlyEffect(Kaleidoscope& owner) : PhotoEffect(owner, "Backdrop", false) {}
+    explicit BackdropOnlyEffect(KaleidoscopeScene& owner) : PhotoEffect(owner, "Backdrop", false) {}
     void update() override {}
     void drawWedge() override {}
 };
@@ -108,8 +108,9 @@ bool benchSize(int width, int height, int frames)
     measure(clearOnlyFrame, ms, 20);
     const Figures clear = measure(clearOnlyFrame, ms, frames);
 
-    kaleidoscope.effect = std::make_unique<BackdropOnlyEffect>(kaleidoscope);
-    kaleidoscope.effect->start();
+    KaleidoscopeScene& scene = sceneOf(kaleidoscope);
+    scene.effect = std::make_unique<BackdropOnlyEffect>(scene);
+    scene.effect->start();
     measure(show, ms, 20);
     const Figures backdrop = measure(show, ms, frames);
 

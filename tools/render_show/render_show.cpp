@@ -19,7 +19,7 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 
 namespace {
 
@@ -254,9 +254,10 @@ int main(int argc, char** argv)
         }
         // The wedge the frame was drawn with (the morphing one while a morph runs): where
         // its copies meet, for tests that look at the seams.
-        const MirrorWedge& wedge = angleMorph.active ? morphWedge : *kaleidoscope.currentWedge;
+        const KaleidoscopeScene& scene = sceneOf(kaleidoscope);
+        const MirrorWedge& wedge = angleMorph.active ? morphWedge : *scene.currentWedge;
         std::printf("%s  scene time %.3f s  wedge %.6f degrees, %d segments\n", path.c_str(),
-                    static_cast<double>(kaleidoscope.sceneTime), static_cast<double>(wedge.angle),
+                    static_cast<double>(scene.sceneTime), static_cast<double>(wedge.angle),
                     wedge.segmentCount);
     }
     return 0;
