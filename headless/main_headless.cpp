@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "offscreen/offscreen_gl.h"
-#include "platform/clock.h"
 #include "platform/random.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"
+#include "render/show_steps.h"
 
 namespace {
 
@@ -64,16 +64,16 @@ int main(int argc, char** argv)
     // The simulated host's clock is the counter the scene clock reads (milliseconds), and
     // the seed is pinned, so the show is the one render_show renders.
     platform::pinCalendarSeconds(true, seed);
-    platform::scriptCounter(0, 1000);
+    ShowSteps hostClock;
     Kaleidoscope kaleidoscope(width, height);
     HeadlessFrontEnd frontEnd{kaleidoscope};
     FramePacer pacer;
     long frames = 0;
     long calls = 0;
     for (std::int64_t nowMs = 0; nowMs <= endMs; nowMs += periodMs) {
-        platform::scriptCounter(nowMs, 1000);
+        hostClock.moveTo(nowMs);
         ++calls;
-        if (drawFrameIfDue(pacer, frontEnd, mirrors, nowMs, 1000))
+        if (drawFrameIfDue(pacer, frontEnd, mirrors, nowMs, ShowSteps::countsPerSecond))
             ++frames;
     }
     std::printf("frames %ld calls %ld\n", frames, calls);

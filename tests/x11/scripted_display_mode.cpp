@@ -1,8 +1,8 @@
 // The display mode's own frame loop, window and GLX context, with the clock scripted and the
 // seed pinned as render_show does: frames every 10 ms of scene time up to the chosen time,
-// the last step shortened to land on it. That frame is read back from the back buffer before
-// its swap and written as an RGB PNG file, and the run ends. The test compares it with
-// render_show's frame of the same size, seed and time.
+// the last step shortened to land on it (render/show_steps.h). That frame is read back from the
+// back buffer before its swap and written as an RGB PNG file, and the run ends. The test compares
+// it with render_show's frame of the same size, seed and time.
 //
 // usage: prismora_scripted_display_mode [--placed-seed] [--x-error-at MILLISECONDS]
 //                                       SEED MILLISECONDS OUT.png [display mode options]
@@ -21,17 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
+#include "render/show_steps.h"
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
 
 namespace {
-
-constexpr std::int64_t countsPerSecond = 1000;
-constexpr std::int64_t frameStepMs = 10;
 
 // The pixmap id the provoked error names: the display mode's client owns no such resource.
 constexpr unsigned long missingPixmap = 0x1fedcba;
@@ -43,19 +39,15 @@ class ScriptedFrames : public FrameObserver {
     {
     }
 
-    void beforeFrame() override
-    {
-        now = now < 0 ? 0 : (now + frameStepMs < target ? now + frameStepMs : target);
-        platform::scriptCounter(now, countsPerSecond);
-    }
+    void beforeFrame() override { steps.step(target); }
 
     bool afterFrame(int width, int height) override
     {
-        if (errorAt >= 0 && now >= errorAt && !errorSent) {
+        if (errorAt >= 0 && steps.nowMs() >= errorAt && !errorSent) {
             errorSent = true;
             XFreePixmap(glXGetCurrentDisplay(), missingPixmap);
         }
-        if (now < target)
+        if (!steps.reached(target))
             return true;
         written = write(width, height);
         return false;
@@ -82,9 +74,9 @@ class ScriptedFrames : public FrameObserver {
                                        -static_cast<png_int_32>(row), nullptr) != 0;
     }
 
+    ShowSteps steps;  // made before the display mode's renderer: its clock starts at 0
     std::int64_t target;
     std::string out;
-    std::int64_t now = -1;
     std::int64_t errorAt;
     bool errorSent = false;
 };
@@ -125,7 +117,6 @@ int main(int argc, char** argv)
     }
     platform::pinCalendarSeconds(true, seed);
     seedWithCalendarAlone(!placedSeed);
-    platform::scriptCounter(0, countsPerSecond);
     ScriptedFrames frames(targetMs, argv[first + 2], errorMs);
     const int status = runDisplayMode(parsed, &frames);
     if (status != 0)

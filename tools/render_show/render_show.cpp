@@ -1,9 +1,9 @@
 // render_show: renders the kaleidoscope show offscreen and writes chosen frames as PNG files.
 //
 // The scene clock is scripted, so every frame is at an exact scene time; frames are stepped
-// every 10 ms of scene time between the written ones, so the sprites and the director run as
-// in the saver's own loop. The seed pins the calendar time the renderer seeds from, so the
-// same options give the same pictures.
+// every 10 ms of scene time between the written ones (render/show_steps.h), so the sprites and
+// the director run as in the saver's own loop. The seed pins the calendar time the renderer
+// seeds from, so the same options give the same pictures.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -16,15 +16,11 @@
 #include <vector>
 
 #include "offscreen/offscreen_gl.h"
-#include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
 #include "render/kaleidoscope_scene.h"
+#include "render/show_steps.h"
 
 namespace {
-
-constexpr std::int64_t countsPerSecond = 1000;  // the scripted counter runs in milliseconds
-constexpr std::int64_t frameStepMs = 10;
 
 struct Options {
     int width = 1280;
@@ -232,21 +228,10 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::pinCalendarSeconds(true, options.seed);
-    platform::scriptCounter(0, countsPerSecond);
+    ShowSteps steps;
     Kaleidoscope kaleidoscope(options.width, options.height);
-
-    // The saver's first frame comes at scene time 0; later ones follow every 10 ms of scene
-    // time, the last step shortened to land on each written time.
-    std::int64_t nowMs = 0;
-    const auto frameAt = [&](std::int64_t ms) {
-        nowMs = ms;
-        platform::scriptCounter(nowMs, countsPerSecond);
-        kaleidoscope.renderFrame(options.mirrors);
-    };
-    frameAt(0);
     for (const std::int64_t targetMs : options.timesMs) {
-        while (nowMs < targetMs)
-            frameAt(nowMs + frameStepMs < targetMs ? nowMs + frameStepMs : targetMs);
+        steps.drawTo(kaleidoscope, options.mirrors, targetMs);
         const std::string path = framePath(options, targetMs);
         if (!writeOpaquePng(gl, path)) {
             std::fprintf(stderr, "render_show: cannot write %s\n", path.c_str());
