@@ -30,13 +30,11 @@ struct HeadlessFrontEnd {
 
 bool writeRgb(const OffscreenGl& gl, const char* path)
 {
-    const std::vector<std::uint8_t> rgba = gl.readTopDown();
+    const std::vector<std::uint8_t> rgb = gl.readRgbTopDown();
     std::FILE* out = std::fopen(path, "wb");
     if (!out)
         return false;
-    bool written = true;
-    for (std::size_t i = 0; i + 3 < rgba.size() && written; i += 4)
-        written = std::fwrite(&rgba[i], 1, 3, out) == 3;
+    const bool written = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
     return std::fclose(out) == 0 && written;
 }
 

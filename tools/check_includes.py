@@ -22,7 +22,10 @@ MAY_INCLUDE = {
     "assets": ["platform"],
     "render": ["platform"],
     "effects": ["render", "assets", "platform"],
-    "offscreen": ["platform"],
+    # Pictures as PNG files and GL's rows put top first, for the offscreen context, the tools
+    # and the tests.
+    "image": [],
+    "offscreen": ["platform", "image"],
     # The OpenGL 1.1 layer over GLES 2, under the front ends that draw through it.
     "gl11": ["platform"],
     # Front ends: the core below them and the GL layer, never each other.
@@ -31,7 +34,7 @@ MAY_INCLUDE = {
     "web": CORE + ["gl11"],
     "headless": CORE + ["offscreen", "gl11"],
     # Programs around the product.
-    "tools": CORE + ["offscreen", "gl11"],
+    "tools": CORE + ["offscreen", "gl11", "image"],
     "fuzz": CORE + ["offscreen", "win32", "x11"],
     "bench": CORE + ["offscreen", "x11", "tests/support"],
     "tests": None,  # the tests reach everything

@@ -13,6 +13,7 @@
 
 #include "gl11/gl11.h"
 #include "gles2_offscreen.h"
+#include "image/png_file.h"
 #include "platform/random.h"
 #include "render/kaleidoscope.h"
 #include "render/show_steps.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
         for (const std::int64_t target : times) {
             steps.drawTo(kaleidoscope, mirrors, target);
             const std::string path = prefix + "_" + std::to_string(target) + "ms.png";
-            if (!context.writePng(path.c_str())) {
+            if (!writeRgbPng(path.c_str(), width, height, context.readRgbTopDown().data())) {
                 std::fprintf(stderr, "es2_show: cannot write %s\n", path.c_str());
                 status = 1;
                 break;

@@ -12,7 +12,6 @@
 //                  pixmap that does not exist) is sent on the display mode's connection
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "image/gl_rows.h"
+#include "image/png_file.h"
 #include "platform/gl.h"
 #include "platform/random.h"
 #include "render/show_steps.h"
@@ -58,20 +59,14 @@ class ScriptedFrames : public FrameObserver {
   private:
     bool write(int width, int height) const
     {
-        const std::size_t row = static_cast<std::size_t>(width) * 3u;
-        std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height) * 4u);
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(width);
-        image.height = static_cast<png_uint_32>(height);
-        image.format = PNG_FORMAT_RGB;
-        // A negative row stride: the buffer holds the rows bottom first, as GL reads them.
-        return png_image_write_to_file(&image, out.c_str(), 0, bottomUp.data(),
-                                       -static_cast<png_int_32>(row), nullptr) != 0;
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<std::uint8_t> rgb = topDownFromGl(rgba.data(), width, height, 3);
+        return writeRgbPng(out.c_str(), width, height, rgb.data());
     }
 
     ShowSteps steps;  // made before the display mode's renderer: its clock starts at 0

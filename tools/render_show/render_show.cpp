@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <png.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "image/png_file.h"
 #include "offscreen/offscreen_gl.h"
 #include "platform/random.h"
 #include "render/kaleidoscope_scene.h"
@@ -183,23 +183,6 @@ bool makeFolder(const std::string& path)
     return mkdir(path.c_str(), 0777) == 0;
 }
 
-// The picture as a screen shows it: colour only. The frame buffer's alpha holds what the
-// blending left there and is no part of the picture.
-bool writeOpaquePng(const OffscreenGl& gl, const std::string& path)
-{
-    const std::vector<std::uint8_t> rgba = gl.readTopDown();
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(rgba.size() / 4 * 3);
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(gl.width());
-    image.height = static_cast<png_uint_32>(gl.height());
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
 std::string framePath(const Options& options, std::int64_t ms)
 {
     if (options.timesMs.size() == 1)
@@ -233,7 +216,7 @@ int main(int argc, char** argv)
     for (const std::int64_t targetMs : options.timesMs) {
         steps.drawTo(kaleidoscope, options.mirrors, targetMs);
         const std::string path = framePath(options, targetMs);
-        if (!writeOpaquePng(gl, path)) {
+        if (!writeRgbPng(path.c_str(), gl.width(), gl.height(), gl.readRgbTopDown().data())) {
             std::fprintf(stderr, "render_show: cannot write %s\n", path.c_str());
             return 1;
         }
