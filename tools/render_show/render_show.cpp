@@ -4,14 +4,17 @@
 // every 10 ms of scene time between the written ones (render/show_steps.h), so the sprites and
 // the director run as in the saver's own loop. The seed pins the calendar time the renderer
 // seeds from, so the same options give the same pictures.
-#include <cerrno>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 #include "image/png_file.h"
@@ -62,27 +65,38 @@ void printGeometry()
     std::printf("]}\n");
 }
 
-bool parseSeconds(const char* text, std::int64_t& ms)
+// A decimal number that fills the whole text. As the C library's strtol and strtod take
+// numbers, white space and a plus sign may come before it; a number too large for its type
+// is no number.
+template <class Number> bool parseNumber(std::string_view text, Number& value)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0.0 ||
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    if (text.substr(start, 1) == "+" && text.substr(start + 1, 1) != "-")
+        ++start;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + start, end, value);
+    return error == std::errc{} && stop == end;
+}
+
+bool parseSeconds(std::string_view text, std::int64_t& ms)
+{
+    double seconds = 0.0;
+    if (!parseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0 ||
         seconds > 86400.0)
         return false;
     ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
     return true;
 }
 
-bool parseTimes(const char* text, std::vector<std::int64_t>& times)
+bool parseTimes(std::string_view list, std::vector<std::int64_t>& times)
 {
-    const std::string list(text);
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
-        const std::string item = list.substr(start, comma - start);
         std::int64_t ms = 0;
-        if (!parseSeconds(item.c_str(), ms))
+        if (!parseSeconds(list.substr(start, comma - start), ms))
             return false;
         if (!times.empty() && ms <= times.back())
             return false;  // ascending: the show only runs forwards
@@ -93,15 +107,13 @@ bool parseTimes(const char* text, std::vector<std::int64_t>& times)
     }
 }
 
-bool parseSize(const char* text, int& width, int& height)
+bool parseSize(std::string_view text, int& width, int& height)
 {
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X'))
-        return false;
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192)
+    const std::size_t cross = text.find_first_of("xX");
+    long w = 0;
+    long h = 0;
+    if (cross == std::string_view::npos || !parseNumber(text.substr(0, cross), w) ||
+        !parseNumber(text.substr(cross + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -131,19 +143,14 @@ bool parseArguments(int argc, char** argv, Options& options)
         if (arg == "--size") {
             ok = parseSize(value, options.width, options.height);
         } else if (arg == "--seed") {
-            char* end = nullptr;
-            const unsigned long seed = std::strtoul(value, &end, 10);
-            ok = end != value && *end == '\0' && seed <= 0xffffffffUL;
-            options.seed = static_cast<std::uint32_t>(seed);
+            ok = parseNumber(value, options.seed);
         } else if (arg == "--mirrors") {
             ok = std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0;
             options.mirrors = std::strcmp(value, "on") == 0;
         } else if (arg == "--times") {
             ok = parseTimes(value, options.timesMs);
         } else if (arg == "--frames") {
-            char* end = nullptr;
-            frames = std::strtol(value, &end, 10);
-            ok = end != value && *end == '\0' && frames >= 1 && frames <= 100000;
+            ok = parseNumber(value, frames) && frames >= 1 && frames <= 100000;
         } else if (arg == "--step") {
             ok = parseSeconds(value, stepMs) && stepMs > 0;
         } else if (arg == "--out") {
