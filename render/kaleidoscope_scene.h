@@ -1,6 +1,7 @@
 // Inside the Kaleidoscope: its scene (projection and depth state, scene clock, wedges, the
 // effect) and the per-frame sequence that stamps the wedge around the circle. What effects
-// and tests use of the renderer; front ends see only render/kaleidoscope.h.
+// and tests use of the renderer. Front ends see only render/kaleidoscope.h, as
+// tools/check_includes.py checks.
 //
 // The scene lives from the Kaleidoscope's construction to its destruction, with the GL
 // context current on the calling thread.
