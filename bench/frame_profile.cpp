@@ -9,20 +9,17 @@
 #include <cstdlib>
 
 #include "offscreen/offscreen_gl.h"
-#include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
 #include "render/kaleidoscope.h"
+#include "render/show_steps.h"
 
 namespace {
 
-std::int64_t sceneMs = 0;
-
-void drawFrames(Kaleidoscope& kaleidoscope, int frames)
+// Frames 10 ms of scene time apart, after the one where the steps stand.
+void drawFrames(Kaleidoscope& kaleidoscope, ShowSteps& steps, int frames)
 {
     for (int i = 0; i < frames; ++i) {
-        sceneMs += 10;
-        platform::scriptCounter(sceneMs, 1000);
+        steps.moveTo(steps.nowMs() + ShowSteps::stepMilliseconds);
         kaleidoscope.renderFrame(true);
         glFinish();
     }
@@ -31,9 +28,10 @@ void drawFrames(Kaleidoscope& kaleidoscope, int frames)
 }  // namespace
 
 // Outside the anonymous namespace and never inlined, so a profiler can name it.
-__attribute__((noinline)) void profiledFrames(Kaleidoscope& kaleidoscope, int frames)
+__attribute__((noinline)) void profiledFrames(Kaleidoscope& kaleidoscope, ShowSteps& steps,
+                                              int frames)
 {
-    drawFrames(kaleidoscope, frames);
+    drawFrames(kaleidoscope, steps, frames);
 }
 
 int main(int argc, char** argv)
@@ -50,13 +48,12 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::pinCalendarSeconds(true, 20240611u);
-    platform::scriptCounter(0, 1000);
+    ShowSteps steps;
     Kaleidoscope kaleidoscope(width, height);
     // Five seconds into the show, where the wedge is full; a few frames build the driver's
     // shaders.
-    sceneMs = 5000;
-    drawFrames(kaleidoscope, 20);
-    profiledFrames(kaleidoscope, std::atoi(argv[3]));
-    platform::unscriptCounter();
+    steps.moveTo(5000);
+    drawFrames(kaleidoscope, steps, 20);
+    profiledFrames(kaleidoscope, steps, std::atoi(argv[3]));
     return 0;
 }

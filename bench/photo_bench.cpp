@@ -18,10 +18,9 @@
 #include "effects/photo_effect.h"
 #include "instrument/alloc_counter.h"
 #include "offscreen/offscreen_gl.h"
-#include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
+#include "render/show_steps.h"
 #include "render/test_seams.h"
 
 namespace {
@@ -30,7 +29,7 @@ namespace {
 // and the stamping of an empty wedge.
 class BackdropOnlyEffect : public PhotoEffect {
   public:
-    explicit BackdropOnlyEffect(Kaleidoscope& owner) : PhotoEffect(owner, "Backdrop", false) {}
+    explicit BackdropOnlyEffect(KaleidoscopeScene& owner) : PhotoEffect(owner, "Backdrop", false) {}
     void update() override {}
     void drawWedge() override {}
 };
@@ -54,8 +53,9 @@ double median(std::vector<double>& values)
     return values[values.size() / 2];
 }
 
-// Frames 10 ms of scene time apart, from `ms` on, each timed to its completion.
-Figures measure(const std::function<void()>& frame, std::int64_t& ms, int frames)
+// Frames 10 ms of scene time apart, after the one where the steps stand, each timed to its
+// completion.
+Figures measure(const std::function<void()>& frame, ShowSteps& steps, int frames)
 {
     std::vector<double> wall;
     std::vector<double> cpu;
@@ -63,8 +63,7 @@ Figures measure(const std::function<void()>& frame, std::int64_t& ms, int frames
     cpu.reserve(static_cast<std::size_t>(frames));
     const std::uint64_t allocationsBefore = alloc_counter::count();
     for (int i = 0; i < frames; ++i) {
-        ms += 10;
-        platform::scriptCounter(ms, 1000);
+        steps.moveTo(steps.nowMs() + ShowSteps::stepMilliseconds);
         const double cpuStart = processCpuMs();
         const auto start = std::chrono::steady_clock::now();
         frame();
@@ -98,20 +97,21 @@ bool benchSize(int width, int height, int frames)
     }
     resetRendererState();
     platform::pinCalendarSeconds(true, 20240611u);
-    platform::scriptCounter(0, 1000);
+    ShowSteps steps;
     Kaleidoscope kaleidoscope(width, height);
+    steps.moveTo(0);  // the first measured frame comes 10 ms into the show
     const auto show = [&kaleidoscope] { kaleidoscope.renderFrame(true); };
-    std::int64_t ms = 0;
-    measure(show, ms, 50);  // let the GL implementation settle its caches
-    const Figures photo = measure(show, ms, frames);
+    measure(show, steps, 50);  // let the GL implementation settle its caches
+    const Figures photo = measure(show, steps, frames);
 
-    measure(clearOnlyFrame, ms, 20);
-    const Figures clear = measure(clearOnlyFrame, ms, frames);
+    measure(clearOnlyFrame, steps, 20);
+    const Figures clear = measure(clearOnlyFrame, steps, frames);
 
-    kaleidoscope.effect = std::make_unique<BackdropOnlyEffect>(kaleidoscope);
-    kaleidoscope.effect->start();
-    measure(show, ms, 20);
-    const Figures backdrop = measure(show, ms, frames);
+    KaleidoscopeScene& scene = sceneOf(kaleidoscope);
+    scene.effect = std::make_unique<BackdropOnlyEffect>(scene);
+    scene.effect->start();
+    measure(show, steps, 20);
+    const Figures backdrop = measure(show, steps, frames);
 
     std::printf("%5d x %-5d %6d  %8.3f %8.3f  %8.3f %8.3f  %8.3f %8.3f  %6.2f %6.2f  %8.3f\n",
                 width, height, frames, photo.medianMs, photo.medianCpuMs, clear.medianMs,
@@ -141,6 +141,5 @@ int main(int argc, char** argv)
     std::printf("%-13s %6s  %8s %8s  %8s %8s  %8s %8s  %6s %6s  %8s\n", "size", "frames", "photo",
                 "cpu", "clear", "cpu", "backdrop", "cpu", "/clear", "/bkdrop", "allocs/f");
     const bool ok = benchSize(1920, 1080, frames) && benchSize(152, 112, frames * 10);
-    platform::unscriptCounter();
     return ok ? 0 : 1;
 }

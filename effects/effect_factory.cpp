@@ -8,7 +8,7 @@
 namespace {
 
 // No exceptions: when memory runs out there is simply no effect.
-std::unique_ptr<Effect> makePhotoEffect(Kaleidoscope& owner)
+std::unique_ptr<Effect> makePhotoEffect(KaleidoscopeScene& owner)
 {
     return std::unique_ptr<Effect>(new (std::nothrow) PhotoEffect(owner, "Photos\\", false));
 }
@@ -24,7 +24,7 @@ constexpr EffectEntry effectTable[] = {
 
 }  // namespace
 
-std::unique_ptr<Effect> createEffect(int effectIndex, Kaleidoscope& owner)
+std::unique_ptr<Effect> createEffect(int effectIndex, KaleidoscopeScene& owner)
 {
     for (const EffectEntry& entry : effectTable)
         if (entry.effectIndex == effectIndex)

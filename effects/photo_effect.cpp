@@ -6,7 +6,7 @@
 
 #include "platform/gl.h"
 #include "platform/random_draws.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 
 const char* const atlasColourResource = "JPEG_ZEZO_RGB";
 const char* const atlasMaskResource = "JPEG_ZEZO_MASK";
@@ -22,7 +22,7 @@ constexpr float backdropDepth = -10.0f;
 
 }  // namespace
 
-PhotoEffect::PhotoEffect(Kaleidoscope& owner, const char* effectName, bool useRandomCells)
+PhotoEffect::PhotoEffect(KaleidoscopeScene& owner, const char* effectName, bool useRandomCells)
     : Effect(owner), randomCells(useRandomCells), name(effectName ? effectName : "")
 {
     activePhotoEffect = this;

@@ -19,7 +19,7 @@ class PhotoEffect : public Effect {
   public:
     // Draws sizeLevel, spinLevel and uniformMode, in that order, and becomes
     // activePhotoEffect.
-    PhotoEffect(Kaleidoscope& owner, const char* effectName, bool useRandomCells);
+    PhotoEffect(KaleidoscopeScene& owner, const char* effectName, bool useRandomCells);
     ~PhotoEffect() override;
 
     // Creates the sprites and loads the atlas. When memory for the sprites cannot be had

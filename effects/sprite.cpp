@@ -6,7 +6,7 @@
 #include "effects/photo_effect.h"
 #include "platform/gl.h"
 #include "platform/random_draws.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "offscreen/offscreen_gl.h"
-#include "platform/clock.h"
 #include "platform/random.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"
+#include "render/show_steps.h"
 
 namespace {
 
@@ -30,13 +30,11 @@ struct HeadlessFrontEnd {
 
 bool writeRgb(const OffscreenGl& gl, const char* path)
 {
-    const std::vector<std::uint8_t> rgba = gl.readTopDown();
+    const std::vector<std::uint8_t> rgb = gl.readRgbTopDown();
     std::FILE* out = std::fopen(path, "wb");
     if (!out)
         return false;
-    bool written = true;
-    for (std::size_t i = 0; i + 3 < rgba.size() && written; i += 4)
-        written = std::fwrite(&rgba[i], 1, 3, out) == 3;
+    const bool written = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
     return std::fclose(out) == 0 && written;
 }
 
@@ -64,16 +62,16 @@ int main(int argc, char** argv)
     // The simulated host's clock is the counter the scene clock reads (milliseconds), and
     // the seed is pinned, so the show is the one render_show renders.
     platform::pinCalendarSeconds(true, seed);
-    platform::scriptCounter(0, 1000);
+    ShowSteps hostClock;
     Kaleidoscope kaleidoscope(width, height);
     HeadlessFrontEnd frontEnd{kaleidoscope};
     FramePacer pacer;
     long frames = 0;
     long calls = 0;
     for (std::int64_t nowMs = 0; nowMs <= endMs; nowMs += periodMs) {
-        platform::scriptCounter(nowMs, 1000);
+        hostClock.moveTo(nowMs);
         ++calls;
-        if (drawFrameIfDue(pacer, frontEnd, mirrors, nowMs, 1000))
+        if (drawFrameIfDue(pacer, frontEnd, mirrors, nowMs, ShowSteps::countsPerSecond))
             ++frames;
     }
     std::printf("frames %ld calls %ld\n", frames, calls);

@@ -27,11 +27,12 @@ class OffscreenGl {
 
     // The whole picture read back with glReadPixels, top row first, RGBA.
     std::vector<std::uint8_t> readTopDown() const;
-
-    // Writes the picture as an opaque PNG file; false on failure.
-    bool writePng(const char* path) const;
+    // The same as a screen shows it, RGB: the frame's alpha holds what blending left there.
+    std::vector<std::uint8_t> readRgbTopDown() const;
 
   private:
+    std::vector<std::uint8_t> readRows(int channels) const;
+
     void* context = nullptr;
     std::vector<std::uint8_t> buffer;
     int w = 0;

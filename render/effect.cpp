@@ -2,7 +2,7 @@
 // it needs.
 #include "render/effect.h"
 
-Effect::Effect(Kaleidoscope& owner) : kaleidoscope(owner) {}
+Effect::Effect(KaleidoscopeScene& owner) : kaleidoscope(owner) {}
 Effect::~Effect() = default;
 
 void Effect::start() {}

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-class Kaleidoscope;
+class KaleidoscopeScene;
 
 class Effect {
   public:
-    explicit Effect(Kaleidoscope& owner);
+    explicit Effect(KaleidoscopeScene& owner);
     virtual ~Effect();
 
     Effect(const Effect&) = delete;
@@ -33,13 +33,15 @@ class Effect {
     // move back by as much. Called from the clock tick, before the frame's update.
     virtual void shiftSceneTimes(float seconds);
 
-    // The Kaleidoscope that owns this effect; valid for the effect's whole life.
-    Kaleidoscope& kaleidoscope;
+    // The scene of the Kaleidoscope that owns this effect (render/kaleidoscope_scene.h); valid
+    // for the effect's whole life. What an effect may use of it: sceneTime, currentWedge and
+    // pickWedge.
+    KaleidoscopeScene& kaleidoscope;
 };
 
 // Makes an effect for its owner, or none (no memory).
-using EffectMaker = std::unique_ptr<Effect> (*)(Kaleidoscope& owner);
+using EffectMaker = std::unique_ptr<Effect> (*)(KaleidoscopeScene& owner);
 
 // A new effect for the index, owned by the caller, or none (unknown index, no memory).
 // Index 0 is the photo effect. The table of effects lives with them, in effects/.
-std::unique_ptr<Effect> createEffect(int effectIndex, Kaleidoscope& owner);
+std::unique_ptr<Effect> createEffect(int effectIndex, KaleidoscopeScene& owner);

@@ -2,7 +2,7 @@
 #include "render/frame_clock.h"
 
 #include "platform/clock.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 
 float sceneSecondsFromCounts(std::int64_t elapsedCounts, std::int64_t frequency)
 {
@@ -16,17 +16,16 @@ float sceneSecondsFromCounts(std::int64_t elapsedCounts, std::int64_t frequency)
     return static_cast<float>(static_cast<double>(milliseconds) * double{0.001f});
 }
 
-void Kaleidoscope::startClock()
+void KaleidoscopeScene::startClock()
 {
     if (frameClock.started)
         return;
     frameClock.started = true;
     frameClock.frequency = platform::counterFrequency();
     frameClock.startCount = platform::counterNow();
-    sceneTime = 0.0f;
 }
 
-void Kaleidoscope::tickClock()
+void KaleidoscopeScene::tickClock()
 {
     const std::int64_t now = platform::counterNow();
     const std::int64_t perSecond = frameClock.frequency > 0 ? frameClock.frequency : 1000;

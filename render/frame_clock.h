@@ -10,7 +10,7 @@ struct FrameClock {
     std::int64_t frequency = 0;
 };
 
-// One per process; Kaleidoscope::startClock and tickClock keep it.
+// One per process; KaleidoscopeScene::startClock and tickClock keep it.
 extern FrameClock frameClock;
 
 // After this many seconds the scene clock moves its origin forward by as much, and every

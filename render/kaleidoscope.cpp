@@ -1,9 +1,12 @@
-// The Kaleidoscope: start-up, the per-frame sequence and the random wedge choice.
+// The Kaleidoscope and its scene: start-up, the per-frame sequence and the random wedge
+// choice.
 #include "render/kaleidoscope.h"
 
 #include <vector>
 
+#include "platform/gl.h"
 #include "platform/random.h"
+#include "render/kaleidoscope_scene.h"
 #include "render/renderer_state.h"
 
 namespace {
@@ -31,22 +34,31 @@ void createGlowTexture()
 }  // namespace
 
 Kaleidoscope::Kaleidoscope(int width, int height)
+    : scene(std::make_unique<KaleidoscopeScene>(width, height))
+{
+}
+
+Kaleidoscope::~Kaleidoscope() = default;
+
+bool Kaleidoscope::renderFrame(bool mirrors) { return scene->renderFrame(mirrors); }
+
+void Kaleidoscope::setViewport(int width, int height) { scene->setViewport(width, height); }
+
+KaleidoscopeScene& sceneOf(Kaleidoscope& kaleidoscope) { return *kaleidoscope.scene; }
+
+KaleidoscopeScene::KaleidoscopeScene(int width, int height)
 {
     platform::seedRandom(platform::calendarSeconds());
     setViewport(width, height);
 
-    effectIndex = 0;
     buildWedgeTable(wedges);
     pickWedge(false);
-    mirrorsOn = true;
-    depthTestOn = true;
     startClock();
 
     effect = effectMakerOverride ? effectMakerOverride(*this) : createEffect(effectIndex, *this);
     activeEffect().start();
 
-    if (depthTestOn)
-        setUpDepth();
+    setUpDepth();
 
     const GLubyte* extensions = glGetString(GL_EXTENSIONS);
     glowSupported = glowExtensionsPresent(reinterpret_cast<const char*>(extensions));
@@ -54,7 +66,7 @@ Kaleidoscope::Kaleidoscope(int width, int height)
         createGlowTexture();
 }
 
-void Kaleidoscope::setViewport(int width, int height)
+void KaleidoscopeScene::setViewport(int width, int height)
 {
     viewportWidth = width;
     viewportHeight = height;
@@ -66,9 +78,9 @@ void Kaleidoscope::setViewport(int width, int height)
 }
 
 // The effect goes first, while the context is still current; GL objects end with it.
-Kaleidoscope::~Kaleidoscope() { effect.reset(); }
+KaleidoscopeScene::~KaleidoscopeScene() { effect.reset(); }
 
-void Kaleidoscope::pickWedge(bool morph)
+void KaleidoscopeScene::pickWedge(bool morph)
 {
     const MirrorWedge* previous = currentWedge;
     currentWedge = &wedges[randomWedgeIndex()];
@@ -78,9 +90,9 @@ void Kaleidoscope::pickWedge(bool morph)
     startAngleMorph(previous->angle, currentWedge->angle, sceneTime);
 }
 
-bool Kaleidoscope::afterglowRuns() { return activeEffect().wantsAfterglow() && glowSupported; }
+bool KaleidoscopeScene::afterglowRuns() { return activeEffect().wantsAfterglow() && glowSupported; }
 
-bool Kaleidoscope::renderFrame(bool mirrors)
+bool KaleidoscopeScene::renderFrame(bool mirrors)
 {
     Effect& fx = activeEffect();
     // Asked in this order and only as far as needed: an effect may count its questions.

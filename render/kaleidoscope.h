@@ -1,21 +1,22 @@
-// The renderer: projection and depth state, scene clock, wedges, the effect, and the
-// per-frame sequence that stamps the wedge around the circle.
+// The renderer as a front end sees it: four operations, and nothing else of the core.
 //
-// Construct and destroy with the GL context current on the calling thread; call
-// renderFrame once per frame from that thread.
+// Construct and destroy with the GL context current on the calling thread; call renderFrame
+// once per frame from that thread, and setViewport between frames. One renderer per process:
+// its clock, morph and afterglow are process-wide.
 #pragma once
 
 #include <memory>
 
-#include "platform/gl.h"
-#include "render/afterglow.h"
-#include "render/effect.h"
-#include "render/frame_clock.h"
-#include "render/mirror_wedge.h"
+// What the renderer keeps and does inside (render/kaleidoscope_scene.h, for effects and tests).
+class KaleidoscopeScene;
 
 class Kaleidoscope {
   public:
+    // Seeds the random generator from the calendar time, sets the viewport and projection,
+    // builds the wedges, starts the scene clock and the effect (which loads the atlas: the
+    // context must take textures). Its scene is allocated here, once; no frame allocates.
     Kaleidoscope(int width, int height);
+    // The effect first, while the context is still current; GL objects end with the context.
     ~Kaleidoscope();
 
     Kaleidoscope(const Kaleidoscope&) = delete;
@@ -29,57 +30,7 @@ class Kaleidoscope {
     // and again between frames whenever the window's size changes.
     void setViewport(int width, int height);
 
-    // Makes a random wedge of the table current; with morph, the drawn angle follows.
-    void pickWedge(bool morph);
-
-    void startClock();
-    void tickClock();
-
-    // Records the wedge's clip planes and the effect's drawWedge into display list 1.
-    void compileWedgeList(const MirrorWedge& wedge);
-    // Stamps display list 1 around the circle (one unclipped, outlined copy with mirrors
-    // off), bracketed by the effect's beginDraw and endDraw.
-    void drawReplicated(const MirrorWedge& wedge);
-    // Draws the kaleidoscope into the lower-left 128 x 128 pixels, copies them into the
-    // glow texture as luminance and clears the frame again.
-    void captureGlow(const MirrorWedge& wedge);
-    // Adds layerCount magnified, fading copies of the glow texture over the whole window.
-    void drawGlow(int layerCount, float insetStep);
-    // A 640 x 480 orthographic space, y downwards, over the whole viewport (and back).
-    void beginOverlayProjection();
-    void endOverlayProjection();
-
-    MirrorWedge wedges[wedgeCount];
-    // None when the factory could not make the effect; the renderer then runs as with an
-    // effect that overrides nothing.
-    std::unique_ptr<Effect> effect;
-    int effectIndex = 0;
-    int viewportWidth = 0;
-    int viewportHeight = 0;
-    MirrorWedge* currentWedge = nullptr;
-    bool mirrorsOn = true;
-    bool depthTestOn = true;
-    float sceneTime = 0.0f;
-
   private:
-    // The effect to call: the owned one, or the do-nothing stand-in when there is none.
-    Effect& activeEffect() { return effect ? *effect : standInEffect; }
-    bool afterglowRuns();
-
-    Effect standInEffect{*this};
+    friend KaleidoscopeScene& sceneOf(Kaleidoscope& kaleidoscope);
+    std::unique_ptr<KaleidoscopeScene> scene;
 };
-
-// Process-wide renderer state, one of each (the clock's and the afterglow's are in their own
-// headers): how many frames are still cleared and presented whatever the effect asks.
-extern int forcedClearFrames;
-
-constexpr int initialForcedClearFrames = 2;
-
-// The camera: on the z axis this far from the wedge's plane, looking at its apex, with this
-// vertical field of view; the near and far planes of the projection.
-constexpr double cameraDistance = 5.5;
-constexpr double fieldOfViewDegrees = 90.0;
-constexpr double nearPlane = 1.0;
-constexpr double farPlane = 20.0;
-
-// What only tests use (resetting this state, another effect maker): render/test_seams.h.

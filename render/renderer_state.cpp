@@ -4,7 +4,7 @@
 
 #include "render/afterglow.h"
 #include "render/frame_clock.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 #include "render/mirror_wedge.h"
 #include "render/test_seams.h"
 

@@ -1,6 +1,6 @@
 // The renderer's process-wide state that only render/ sees: the effect maker a test put in
 // place of the factory. The design's named globals are declared in the headers of their
-// parts (frame_clock.h, afterglow.h, mirror_wedge.h, kaleidoscope.h); renderer_state.cpp
+// parts (frame_clock.h, afterglow.h, mirror_wedge.h, kaleidoscope_scene.h); renderer_state.cpp
 // defines them all.
 #pragma once
 

@@ -1,5 +1,6 @@
 // What tests use to reach inside the renderer. Front ends never include this header: what a
-// front end may call is in render/kaleidoscope.h and render/frame_pacing.h.
+// front end may call is in render/kaleidoscope.h, render/frame_pacing.h and (to show a chosen
+// moment) render/show_steps.h.
 #pragma once
 
 #include "render/effect.h"

@@ -1,5 +1,6 @@
 // Stamping the recorded wedge around the circle, and the afterglow capture and overlay.
-#include "render/kaleidoscope.h"
+#include "platform/gl.h"
+#include "render/kaleidoscope_scene.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void outlineWedge(const MirrorWedge& wedge)
 
 }  // namespace
 
-void Kaleidoscope::compileWedgeList(const MirrorWedge& wedge)
+void KaleidoscopeScene::compileWedgeList(const MirrorWedge& wedge)
 {
     glNewList(wedgeList, GL_COMPILE);
     // Recorded in the list, so every copy is clipped to its own rotated or mirrored wedge.
@@ -34,7 +35,7 @@ void Kaleidoscope::compileWedgeList(const MirrorWedge& wedge)
     glEndList();
 }
 
-void Kaleidoscope::drawReplicated(const MirrorWedge& wedge)
+void KaleidoscopeScene::drawReplicated(const MirrorWedge& wedge)
 {
     Effect& fx = activeEffect();
     glPushMatrix();
@@ -71,7 +72,7 @@ void Kaleidoscope::drawReplicated(const MirrorWedge& wedge)
     fx.endDraw();
 }
 
-void Kaleidoscope::captureGlow(const MirrorWedge& wedge)
+void KaleidoscopeScene::captureGlow(const MirrorWedge& wedge)
 {
     glViewport(0, 0, glowSize, glowSize);
     drawReplicated(wedge);
@@ -81,7 +82,7 @@ void Kaleidoscope::captureGlow(const MirrorWedge& wedge)
     glViewport(0, 0, viewportWidth, viewportHeight);
 }
 
-void Kaleidoscope::beginOverlayProjection()
+void KaleidoscopeScene::beginOverlayProjection()
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -92,7 +93,7 @@ void Kaleidoscope::beginOverlayProjection()
     glLoadIdentity();
 }
 
-void Kaleidoscope::endOverlayProjection()
+void KaleidoscopeScene::endOverlayProjection()
 {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -100,7 +101,7 @@ void Kaleidoscope::endOverlayProjection()
     glPopMatrix();
 }
 
-void Kaleidoscope::drawGlow(int layerCount, float insetStep)
+void KaleidoscopeScene::drawGlow(int layerCount, float insetStep)
 {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);

@@ -3,8 +3,9 @@
 
 Every C++ source and header under the folders of the table below may include, with a quoted
 path ("folder/file.h"), only files of the folders its row names; a folder missing from the
-table is an error too, so that a new folder is placed in the layers before it is used. The
-portable core (render/, effects/, assets/) also never includes <windows.h>.
+table is an error too, so that a new folder is placed in the layers before it is used. Of the
+renderer a front end includes only what FRONT_END_RENDER names. The portable core (render/,
+effects/, assets/) also never includes <windows.h>.
 
     tools/check_includes.py [SOURCE_DIR]
 
@@ -22,9 +23,12 @@ MAY_INCLUDE = {
     "assets": ["platform"],
     "render": ["platform"],
     "effects": ["render", "assets", "platform"],
-    "offscreen": ["platform"],
     # What measures a program from inside (the allocation counter), for tests and benchmarks.
     "instrument": [],
+    # Pictures as PNG files and GL's rows put top first, for the offscreen context, the tools
+    # and the tests.
+    "image": [],
+    "offscreen": ["platform", "image"],
     # The OpenGL 1.1 layer over GLES 2, under the front ends that draw through it.
     "gl11": ["platform"],
     # Front ends: the core below them and the GL layer, never each other.
@@ -33,12 +37,17 @@ MAY_INCLUDE = {
     "web": CORE + ["gl11"],
     "headless": CORE + ["offscreen", "gl11"],
     # Programs around the product.
-    "tools": CORE + ["offscreen", "gl11"],
+    "tools": CORE + ["offscreen", "gl11", "image"],
     "fuzz": CORE + ["offscreen", "win32", "x11"],
     "bench": CORE + ["offscreen", "x11", "instrument"],
     "tests": None,  # the tests reach everything
     "resources": [],
 }
+# What a front end may include of the renderer: the four operations of the Kaleidoscope, the
+# frame pacing and the steps of a show on the scripted counter. The renderer's scene
+# (render/kaleidoscope_scene.h) is for effects and tests, its seams for tests.
+FRONT_ENDS = ["win32", "x11", "web", "headless"]
+FRONT_END_RENDER = ["render/kaleidoscope.h", "render/frame_pacing.h", "render/show_steps.h"]
 # Files outside the C++ tree's layers: generated or not ours.
 SKIPPED = ("build", ".git", "dist", "node_modules")
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp|inc)$")
@@ -60,6 +69,8 @@ def allowed(layer, target):
     permitted = MAY_INCLUDE[layer]
     if permitted is None or "/" not in target:
         return True  # the tests, or a file beside the includer
+    if layer in FRONT_ENDS and target.startswith("render/"):
+        return target in FRONT_END_RENDER
     return any(target.startswith(folder + "/") for folder in [layer] + permitted)
 
 

@@ -6,8 +6,8 @@
 // nothing and asks for no callbacks. The canvas's drawing buffer follows its size on the
 // page (times the device's pixel ratio), checked on every frame that is drawn; a new size
 // goes to the renderer's setViewport. Held still (?time=S), the show is stepped to S in 10 ms
-// steps of scene time, as render_show steps it, drawn there, and drawn again only when the
-// canvas changes size.
+// steps of scene time, as render_show steps it (render/show_steps.h), drawn there, and drawn
+// again only when the canvas changes size.
 #include "web/show_web.h"
 
 #include <emscripten/emscripten.h>
@@ -16,22 +16,21 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gl11/gl11.h"
 #include "gl11/gles2_api_web.h"
-#include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/random.h"
 #include "platform/system_clock.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"
+#include "render/show_steps.h"
 
 namespace {
 
 constexpr const char* canvasTarget = "#show";
-constexpr std::int64_t stillCountsPerSecond = 1000;  // the still's counter runs in ms
-constexpr std::int64_t stillStepMilliseconds = 10;
 // How long one callback may spend stepping towards a still, so the page stays responsive.
 constexpr double stillStepBudgetMilliseconds = 25.0;
 
@@ -50,8 +49,9 @@ struct Show {
     bool hidden = false;
     bool looping = false;
     bool reported = false;
-    // The still: the scene time stepped to so far, and whether the still itself is drawn.
-    std::int64_t stillNowMs = -1;
+    // The still: the steps towards it (made before the renderer), and whether the still
+    // itself is drawn.
+    std::optional<ShowSteps> still;
     bool stillDrawn = false;
 };
 Show show;
@@ -101,27 +101,25 @@ void reportDrawn()
 
 // One step of scene time towards the still, drawn with nothing visible: every fragment falls
 // outside an empty scissor box, so only the show's state moves on.
-void stepHidden(std::int64_t milliseconds)
+void stepHidden(std::int64_t target)
 {
-    show.stillNowMs = milliseconds;
-    platform::scriptCounter(milliseconds, stillCountsPerSecond);
+    show.still->step(target);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
     show.kaleidoscope->renderFrame(show.options.mirrors);
     glDisable(GL_SCISSOR_TEST);
 }
 
-// Steps towards the still for a while; true once every step before it is taken.
+// Steps towards the still for a while; true once every step before it is taken, so that the
+// next is the still's own frame.
 bool stepTowardsStill()
 {
     const std::int64_t target = show.options.stillMilliseconds;
     const double started = emscripten_get_now();
-    if (show.stillNowMs < 0 && target > 0)
-        stepHidden(0);  // the saver's first frame comes at scene time 0
-    while (show.stillNowMs >= 0 && show.stillNowMs + stillStepMilliseconds < target) {
+    while (show.still->nextMs(target) != target) {
         if (emscripten_get_now() - started > stillStepBudgetMilliseconds)
             return false;
-        stepHidden(show.stillNowMs + stillStepMilliseconds);
+        stepHidden(target);
     }
     return true;
 }
@@ -133,7 +131,7 @@ void drawStill(WebFrontEnd& frontEnd, std::int64_t now, std::int64_t frequency)
     const bool resized = fitCanvas();
     if (show.stillDrawn && !resized)
         return;
-    platform::scriptCounter(show.options.stillMilliseconds, stillCountsPerSecond);
+    show.still->step(show.options.stillMilliseconds);  // the still's frame, again after a resize
     if (drawFrameIfDue(show.pacer, frontEnd, show.options.mirrors, now, frequency)) {
         show.stillDrawn = true;
         reportDrawn();
@@ -212,7 +210,7 @@ void startShow(const PageOptions& options)
     if (options.seedPinned)
         platform::pinCalendarSeconds(true, options.seed);
     if (options.stillPinned)
-        platform::scriptCounter(0, stillCountsPerSecond);
+        show.still.emplace();
     fitCanvas();
     show.kaleidoscope = std::make_unique<Kaleidoscope>(show.width, show.height);
 

@@ -1,6 +1,7 @@
 // The saver window on Windows: its class, the full-screen or preview window, the covers of
 // the other monitors, the pixel format and WGL context, the renderer and the frame loop (the
 // sequence is in saver_run).
+#include "platform/gl.h"
 #include "platform/log.h"
 #include "platform/system_gl_win32.h"
 #include "render/kaleidoscope.h"

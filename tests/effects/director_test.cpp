@@ -14,10 +14,10 @@ using DirectorTest = PhotoTest;
 TEST_F(DirectorTest, ConstructionDrawsSizeThenSpinThenMode)
 {
     RandomScript script{16384, 8192, 16384};
-    PhotoEffect fx(*kaleidoscope, "Photos\\", false);
+    PhotoEffect fx(scene(), "Photos\\", false);
     EXPECT_EQ(script.used(), 3u);
     EXPECT_EQ(activePhotoEffect, &fx);
-    EXPECT_EQ(&fx.kaleidoscope, kaleidoscope.get());
+    EXPECT_EQ(&fx.kaleidoscope, &scene());
     EXPECT_EQ(fx.name, "Photos\\");
     EXPECT_FALSE(fx.randomCells);
     EXPECT_EQ(fx.sizeLevel, static_cast<float>(0.25 + 1.25 * fraction(16384)));
@@ -35,13 +35,13 @@ TEST_F(DirectorTest, ExtremeGeneratorValuesKeepConstructionInRange)
 {
     {
         RandomScript script{0, 0, 0};
-        PhotoEffect fx(*kaleidoscope, "Photos\\", false);
+        PhotoEffect fx(scene(), "Photos\\", false);
         EXPECT_EQ(fx.sizeLevel, 0.25f);
         EXPECT_EQ(fx.spinLevel, 0.0f);
         EXPECT_TRUE(fx.uniformMode);
     }
     RandomScript script{maxValue, maxValue, maxValue};
-    PhotoEffect fx(*kaleidoscope, "Photos\\", false);
+    PhotoEffect fx(scene(), "Photos\\", false);
     EXPECT_LE(fx.sizeLevel, 1.5f);
     EXPECT_LE(fx.spinLevel, 720.0f);
     EXPECT_FALSE(fx.uniformMode);
@@ -53,10 +53,10 @@ class DirectorStepTest : public PhotoTest {
     void SetUp() override
     {
         PhotoTest::SetUp();
-        fx = std::make_unique<PhotoEffect>(*kaleidoscope, "Photos\\", false);
+        fx = std::make_unique<PhotoEffect>(scene(), "Photos\\", false);
         fx->sizeLevel = 0.5f;
         fx->spinLevel = 100.0f;
-        kaleidoscope->currentWedge = &kaleidoscope->wedges[0];
+        scene().currentWedge = &scene().wedges[0];
     }
     void TearDown() override
     {
@@ -226,14 +226,14 @@ TEST_P(DirectorWedgeTest, WedgeChanceConsumesDrawsInOrder)
     fx->directorStep();
     if (c.picks) {
         EXPECT_EQ(script.used(), 8u);
-        EXPECT_EQ(kaleidoscope->currentWedge, &kaleidoscope->wedges[6]);
+        EXPECT_EQ(scene().currentWedge, &scene().wedges[6]);
         EXPECT_TRUE(angleMorph.active);
-        EXPECT_EQ(angleMorph.toAngle, kaleidoscope->wedges[6].angle);
+        EXPECT_EQ(angleMorph.toAngle, scene().wedges[6].angle);
         EXPECT_EQ(fx->sizeDelta, 0.375f);  // 0.5 heads for 0.25 + 0 + 0.625
         EXPECT_EQ(fx->spinDelta, 0.0f);
     } else {
         EXPECT_EQ(script.used(), 7u);
-        EXPECT_EQ(kaleidoscope->currentWedge, &kaleidoscope->wedges[0]);
+        EXPECT_EQ(scene().currentWedge, &scene().wedges[0]);
         EXPECT_FALSE(angleMorph.active);
         EXPECT_EQ(fx->sizeDelta, 0.0f);
         EXPECT_EQ(fx->spinDelta, 260.0f);

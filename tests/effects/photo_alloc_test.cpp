@@ -32,9 +32,9 @@ class PhotoAllocTest : public PhotoTest {
     // after the first `allowed` refused.
     PhotoEffect& restartWithFailures(std::uint64_t allowed, std::uint64_t failing)
     {
-        kaleidoscope->effect = std::make_unique<PhotoEffect>(*kaleidoscope, "Photos\\", false);
+        scene().effect = std::make_unique<PhotoEffect>(scene(), "Photos\\", false);
         alloc_counter::failAfter(allowed, failing);
-        kaleidoscope->effect->start();
+        scene().effect->start();
         alloc_counter::failNone();
         return *activePhotoEffect;
     }

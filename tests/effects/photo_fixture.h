@@ -16,7 +16,7 @@
 #include "platform/random.h"
 #include "platform/random_draws.h"
 #include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 #include "tests/support/core_state_guard.h"
 
 // The fraction a generator value gives.
@@ -70,6 +70,9 @@ class PhotoTest : public ::testing::Test {
         kaleidoscope.reset();
         gl.reset();
     }
+
+    // The renderer's scene: what the tests look at and set inside it.
+    KaleidoscopeScene& scene() const { return sceneOf(*kaleidoscope); }
 
     // The effect the renderer's factory made.
     PhotoEffect& effect() { return *activePhotoEffect; }

@@ -127,7 +127,7 @@ class PhotoFrameTest : public PhotoTest {
     // Distance in pixels from (x, y) to the screen image of the wedge triangle's outline.
     double distanceToOutline(int x, int y) const
     {
-        const MirrorWedge& w = *kaleidoscope->currentWedge;
+        const MirrorWedge& w = *scene().currentWedge;
         const double focal = frameHeight / 2.0;
         const double corners[3][2] = {
             {w.apex.x, w.apex.y}, {w.edgeStart.x, w.edgeStart.y}, {w.edgeEnd.x, w.edgeEnd.y}};
@@ -211,7 +211,7 @@ TEST_F(PhotoFrameTest, MirrorsMakeThePictureSymmetric)
     EXPECT_GT(matchingFraction(frame, content, acrossFirstEdge, 16), 0.99);
 
     // Across the second edge, (270 + angle) degrees counter-clockwise from +x.
-    const double theta = (270.0 + kaleidoscope->currentWedge->angle) * 3.14159265358979 / 180.0;
+    const double theta = (270.0 + scene().currentWedge->angle) * 3.14159265358979 / 180.0;
     const double dx = std::cos(theta);
     const double dy = -std::sin(theta);  // screen y runs down
     const auto acrossSecondEdge = [dx, dy](int x, int y, int& mx, int& my) {

@@ -23,7 +23,7 @@ class BackdropTest : public PhotoTest {
         glOrtho(-32.0, 32.0, -32.0, 32.0, 0.0, 20.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        kaleidoscope->sceneTime = seconds;
+        scene().sceneTime = seconds;
         // Twice: the second time face culling is on from the first, as in every later frame.
         for (int pass = 0; pass < 2; ++pass) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

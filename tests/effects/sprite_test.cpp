@@ -49,8 +49,8 @@ class SpriteTest : public PhotoTest {
         effect().sizeLevel = 1.0f;
         effect().spinLevel = 100.0f;
         effect().sharedCell = 9;
-        kaleidoscope->currentWedge = &kaleidoscope->wedges[0];
-        span = kaleidoscope->wedges[0].spanLength;
+        scene().currentWedge = &scene().wedges[0];
+        span = scene().wedges[0].spanLength;
     }
     double span = 0;
     Sprite sprite;
@@ -60,7 +60,7 @@ TEST_F(SpriteTest, MixedRespawnDrawsSpinSizeCellTintHeightDepthInOrder)
 {
     effect().uniformMode = false;
     effect().randomCells = true;
-    kaleidoscope->sceneTime = 3.0f;
+    scene().sceneTime = 3.0f;
     sprite.phase = 0.25f;
     RandomScript script{16384, 8192, maxValue, 0, 4096, 16384, maxValue, 16384, maxValue};
     sprite.respawn();
@@ -107,7 +107,7 @@ TEST_F(SpriteTest, PhaseOfExactlyOneEndsNoPass)
 {
     sprite.spin = 90.0f;
     sprite.birthTime = 0.0f;
-    kaleidoscope->sceneTime = 8.0f;
+    scene().sceneTime = 8.0f;
     const std::uint64_t before = platform::randomDrawCount();
     sprite.advance();
     EXPECT_EQ(platform::randomDrawCount(), before);
@@ -121,7 +121,7 @@ TEST_F(SpriteTest, StallEndsOnePassAndKeepsTheFraction)
 {
     effect().uniformMode = true;
     sprite.birthTime = 0.0f;
-    kaleidoscope->sceneTime = 20.0f;  // p = 2.5
+    scene().sceneTime = 20.0f;  // p = 2.5
     // director: length 1, uniform, cell 0, no wedge, no size, no spin; respawn: 6 draws
     RandomScript script{0, 0, 0, maxValue, maxValue, maxValue, 0, 0, 0, 0, 0, 0};
     sprite.advance();
@@ -139,15 +139,14 @@ TEST_F(SpriteTest, SpanIsReadBeforeTheDirectorPicksAWedge)
 {
     effect().uniformMode = true;
     sprite.birthTime = 0.0f;
-    kaleidoscope->sceneTime = 12.0f;  // p = 1.5
+    scene().sceneTime = 12.0f;  // p = 1.5
     // director: length 1, uniform, cell 0, wedge chance 0 picks wedge 6, no size, no spin
     RandomScript script{0, 0, 0, 0, maxValue, maxValue, maxValue, 0, 0, 0, 0, 0, 0};
     sprite.advance();
-    ASSERT_EQ(kaleidoscope->currentWedge, &kaleidoscope->wedges[6]);
+    ASSERT_EQ(scene().currentWedge, &scene().wedges[6]);
     EXPECT_EQ(sprite.position.x, static_cast<float>(0.5 * span));  // still wedge 0's span
     sprite.advance();
-    EXPECT_EQ(sprite.position.x,
-              static_cast<float>(0.5 * double{kaleidoscope->wedges[6].spanLength}));
+    EXPECT_EQ(sprite.position.x, static_cast<float>(0.5 * double{scene().wedges[6].spanLength}));
 }
 
 TEST_F(SpriteTest, SpinOf360TurnsOncePerPass)
@@ -157,7 +156,7 @@ TEST_F(SpriteTest, SpinOf360TurnsOncePerPass)
     const float times[] = {0.0f, 2.0f, 4.0f, 8.0f};
     const float rotations[] = {0.0f, 90.0f, 180.0f, 360.0f};
     for (int i = 0; i < 4; ++i) {
-        kaleidoscope->sceneTime = times[i];
+        scene().sceneTime = times[i];
         sprite.advance();
         EXPECT_EQ(sprite.rotation, rotations[i]);
         EXPECT_EQ(sprite.position.x, static_cast<float>(3.0 * span * times[i] / 8.0 - span));
@@ -171,7 +170,7 @@ TEST_F(FirstGenerationTest, StartSharesOneCellAndStaggersPhases)
 {
     // Mixed mode from the constructor, yet every first sprite shows start's cell.
     RandomScript script{0, 0, maxValue, 5120};
-    PhotoEffect fx(*kaleidoscope, "Photos\\", false);
+    PhotoEffect fx(scene(), "Photos\\", false);
     ASSERT_FALSE(fx.uniformMode);
     fx.start();
     ASSERT_NE(fx.sprites, nullptr);
@@ -195,7 +194,7 @@ TEST_F(FirstGenerationTest, SpriteSevenEndsItsPassOnFirstFrameAboveZero)
         births[b] = fx.sprites[static_cast<std::size_t>(b)].birthTime;
 
     kaleidoscope->renderFrame(true);  // scene time 0: sprite 7 sits at phase exactly 1
-    EXPECT_EQ(kaleidoscope->sceneTime, 0.0f);
+    EXPECT_EQ(scene().sceneTime, 0.0f);
     EXPECT_EQ(fx.cycleLength, 0);
     EXPECT_TRUE(fx.randomCells);
 
@@ -218,7 +217,7 @@ TEST_F(FirstGenerationTest, PassesEndingInOneFrameStepTheDirectorInSpriteOrder)
     fx.cycleStep = 0;
     fx.cycleLength = 0;
     fx.uniformMode = true;
-    kaleidoscope->sceneTime = 100.0f;
+    scene().sceneTime = 100.0f;
     // Sprites 1, 4 and 6 end their passes in this frame; the others are mid-pass.
     for (int b = 0; b < spriteCount; ++b)
         fx.sprites[static_cast<std::size_t>(b)].birthTime = 98.0f;

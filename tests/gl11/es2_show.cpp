@@ -1,6 +1,7 @@
 // es2_show: the show drawn through the OpenGL 1.1 layer on Mesa's GLES 2, frame for frame as
 // render_show draws it through Mesa's OpenGL (the seed pinned, the clock scripted in 10 ms
-// steps of scene time), written as PNG files to set beside render_show's.
+// steps of scene time by render/show_steps.h), written as PNG files to set beside
+// render_show's.
 //
 //   es2_show WIDTHxHEIGHT SEED on|off OUT_PREFIX MILLISECONDS...
 //
@@ -12,14 +13,12 @@
 
 #include "gl11/gl11.h"
 #include "gles2_offscreen.h"
-#include "platform/clock.h"
+#include "image/png_file.h"
 #include "platform/random.h"
 #include "render/kaleidoscope.h"
+#include "render/show_steps.h"
 
 namespace {
-
-constexpr std::int64_t countsPerSecond = 1000;
-constexpr std::int64_t frameStepMs = 10;
 
 int usage()
 {
@@ -51,20 +50,12 @@ int main(int argc, char** argv)
     int status = 0;
     {
         platform::pinCalendarSeconds(true, seed);
-        platform::scriptCounter(0, countsPerSecond);
+        ShowSteps steps;
         Kaleidoscope kaleidoscope(width, height);
-        std::int64_t nowMs = 0;
-        const auto frameAt = [&](std::int64_t ms) {
-            nowMs = ms;
-            platform::scriptCounter(nowMs, countsPerSecond);
-            kaleidoscope.renderFrame(mirrors);
-        };
-        frameAt(0);
         for (const std::int64_t target : times) {
-            while (nowMs < target)
-                frameAt(nowMs + frameStepMs < target ? nowMs + frameStepMs : target);
+            steps.drawTo(kaleidoscope, mirrors, target);
             const std::string path = prefix + "_" + std::to_string(target) + "ms.png";
-            if (!context.writePng(path.c_str())) {
+            if (!writeRgbPng(path.c_str(), width, height, context.readRgbTopDown().data())) {
                 std::fprintf(stderr, "es2_show: cannot write %s\n", path.c_str());
                 status = 1;
                 break;

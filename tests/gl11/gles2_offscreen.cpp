@@ -3,11 +3,11 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <png.h>
 
 #include <cstdlib>
 
 #include "gl11/gles2_api_egl.h"
+#include "image/gl_rows.h"
 
 namespace {
 
@@ -105,30 +105,7 @@ Gles2Offscreen::~Gles2Offscreen()
 
 std::vector<std::uint8_t> Gles2Offscreen::readRgbTopDown() const
 {
-    const std::size_t width = static_cast<std::size_t>(w);
-    const std::size_t height = static_cast<std::size_t>(h);
-    std::vector<std::uint8_t> rgba(width * height * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     table.readPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<std::uint8_t> rgb(width * height * 3);
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* from = &rgba[(height - 1 - y) * width * 4];
-        std::uint8_t* to = &rgb[y * width * 3];
-        for (std::size_t x = 0; x < width; ++x) {
-            to[3 * x] = from[4 * x];
-            to[3 * x + 1] = from[4 * x + 1];
-            to[3 * x + 2] = from[4 * x + 2];
-        }
-    }
-    return rgb;
-}
-
-bool Gles2Offscreen::writePng(const char* path) const
-{
-    std::vector<std::uint8_t> rgb = readRgbTopDown();
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
+    return topDownFromGl(rgba.data(), w, h, 3);
 }

@@ -23,7 +23,6 @@ class Gles2Offscreen {
 
     // The picture, top row first, as RGB bytes (what a screen shows: no alpha).
     std::vector<std::uint8_t> readRgbTopDown() const;
-    bool writePng(const char* path) const;
 
   private:
     gl11::Gles2Api table{};

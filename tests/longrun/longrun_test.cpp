@@ -30,7 +30,7 @@ class LongRunTest : public PhotoTest {
     double runSeconds() const
     {
         const std::int64_t moved = (frameClock.startCount / 1000);
-        return double{kaleidoscope->sceneTime} + static_cast<double>(moved);
+        return double{scene().sceneTime} + static_cast<double>(moved);
     }
 
     // `count` frames 10 ms apart from `fromMs`; checks every frame's state and its step, and
@@ -82,14 +82,14 @@ class LongRunTest : public PhotoTest {
         EXPECT_LE(fx.cycleStep, fx.cycleLength);
         EXPECT_GE(fx.sharedCell, 0);
         EXPECT_LT(fx.sharedCell, 32);
-        const std::ptrdiff_t wedge = kaleidoscope->currentWedge - kaleidoscope->wedges;
+        const std::ptrdiff_t wedge = scene().currentWedge - scene().wedges;
         EXPECT_GE(wedge, 0);
         EXPECT_LT(wedge, wedgeCount);
         if (angleMorph.active) {
             EXPECT_GE(morphWedge.angle, 360.0f / 22 - 0.001f);
             EXPECT_LE(morphWedge.angle, 360.0f / 10 + 0.001f);
         }
-        const float time = kaleidoscope->sceneTime;
+        const float time = scene().sceneTime;
         EXPECT_GE(time, 0.0f);
         EXPECT_LT(time, float{clockRebaseSeconds} + 1.0f);
         for (int b = 0; b < spriteCount; ++b) {
@@ -138,8 +138,8 @@ TEST_F(LongRunTest, SceneTimeWithoutOriginMovesWouldShareTimesAfterTwoDays)
     for (const std::int64_t ms :
          {std::int64_t{1000}, std::int64_t{1500}, 3 * hourMs + 7, rebaseMs - 1}) {
         setSceneMilliseconds(ms);
-        kaleidoscope->tickClock();
-        EXPECT_EQ(kaleidoscope->sceneTime, sceneSecondsFromCounts(ms, 1000)) << ms;
+        scene().tickClock();
+        EXPECT_EQ(scene().sceneTime, sceneSecondsFromCounts(ms, 1000)) << ms;
     }
     EXPECT_EQ(frameClock.startCount, 0);
 }
@@ -149,21 +149,20 @@ TEST_F(LongRunTest, OriginMoveCarriesSpritesAndMorphOn)
     runStretch(rebaseMs - 4000, 200, false);
     setSceneMilliseconds(rebaseMs - 10);
     kaleidoscope->renderFrame(true);
-    kaleidoscope->pickWedge(true);  // a morph running across the move
-    const float morphAgeBefore = kaleidoscope->sceneTime - angleMorph.startTime;
+    scene().pickWedge(true);  // a morph running across the move
+    const float morphAgeBefore = scene().sceneTime - angleMorph.startTime;
     float ageBefore[spriteCount];
     for (int b = 0; b < spriteCount; ++b)
-        ageBefore[b] =
-            kaleidoscope->sceneTime - effect().sprites[static_cast<std::size_t>(b)].birthTime;
+        ageBefore[b] = scene().sceneTime - effect().sprites[static_cast<std::size_t>(b)].birthTime;
 
     setSceneMilliseconds(rebaseMs + 10);  // 20 ms later, across the move
-    kaleidoscope->tickClock();
+    scene().tickClock();
     EXPECT_EQ(frameClock.startCount, rebaseMs);
-    EXPECT_NEAR(kaleidoscope->sceneTime, 0.01f, 1e-6f);
-    EXPECT_NEAR(kaleidoscope->sceneTime - angleMorph.startTime, morphAgeBefore + 0.02f, 0.005f);
+    EXPECT_NEAR(scene().sceneTime, 0.01f, 1e-6f);
+    EXPECT_NEAR(scene().sceneTime - angleMorph.startTime, morphAgeBefore + 0.02f, 0.005f);
     for (int b = 0; b < spriteCount; ++b) {
         const float age =
-            kaleidoscope->sceneTime - effect().sprites[static_cast<std::size_t>(b)].birthTime;
+            scene().sceneTime - effect().sprites[static_cast<std::size_t>(b)].birthTime;
         EXPECT_NEAR(age, ageBefore[b] + 0.02f, 0.005f) << "sprite " << b;
     }
 }
@@ -173,7 +172,7 @@ TEST_F(LongRunTest, StallOfDaysMovesTheOriginByWholePeriods)
     setSceneMilliseconds(5 * rebaseMs + 1234);
     kaleidoscope->renderFrame(true);
     EXPECT_EQ(frameClock.startCount, 5 * rebaseMs);
-    EXPECT_FLOAT_EQ(kaleidoscope->sceneTime, 1.234f);
+    EXPECT_FLOAT_EQ(scene().sceneTime, 1.234f);
     expectStateValid();
 }
 
@@ -181,7 +180,7 @@ TEST_F(LongRunTest, BackdropIsTheSameAtTheMomentTheOriginMoves)
 {
     // The backdrop turns and changes colour with scene time; the move may not show in it.
     const auto backdropAt = [this](float time) {
-        kaleidoscope->sceneTime = time;
+        scene().sceneTime = time;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);

@@ -122,7 +122,7 @@ TEST_F(Afterglow, OverlayBrightensThePictureUprightAndOnlyWithTheExtensions)
         };
     };
     makeKaleidoscope();
-    const MirrorWedge& w = *kaleidoscope->currentWedge;
+    const MirrorWedge& w = *scene().currentWedge;
     const PlanePoint inside = {(w.edgeStart.x + w.edgeEnd.x) / 2.5,
                                (w.edgeStart.y + w.edgeEnd.y) / 2.5};
     const PlanePoint above = {inside.x, -inside.y};
@@ -213,7 +213,7 @@ TEST_F(Afterglow, NoLayersSendsNoQuadButStillSetsAndResetsTheState)
     paintBackground();
     glEnable(GL_TEXTURE_GEN_S);
     glBlendFunc(GL_ONE, GL_ZERO);
-    kaleidoscope->drawGlow(0, 0.02f);
+    scene().drawGlow(0, 0.02f);
     glFinish();
     EXPECT_EQ(gl->pixel(kSize / 2, kSize / 2).r, 51);  // the picture is untouched
     GLint source = 0, destination = 0, mode = 0;

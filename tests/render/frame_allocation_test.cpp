@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 #include "tests/support/core_state_guard.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // Draws a little, asks for a morph now and then, and allocates nothing itself.
 class BusyEffect : public Effect {
   public:
-    explicit BusyEffect(Kaleidoscope& owner) : Effect(owner) {}
+    explicit BusyEffect(KaleidoscopeScene& owner) : Effect(owner) {}
     void update() override
     {
         if (++frames % 7 == 0)
@@ -35,7 +35,7 @@ class BusyEffect : public Effect {
     int frames = 0;
 };
 
-std::unique_ptr<Effect> makeBusy(Kaleidoscope& owner)
+std::unique_ptr<Effect> makeBusy(KaleidoscopeScene& owner)
 {
     return std::unique_ptr<Effect>(new BusyEffect(owner));
 }
@@ -57,7 +57,7 @@ class FrameAllocation : public ::testing::Test {
     // afterglow) and returns the allocations they made.
     std::uint64_t allocationsOverFrames(int frames)
     {
-        auto& effect = static_cast<BusyEffect&>(*kaleidoscope->effect);
+        auto& effect = static_cast<BusyEffect&>(*sceneOf(*kaleidoscope).effect);
         const std::uint64_t before = alloc_counter::count();
         for (int frame = 0; frame < frames; ++frame) {
             platform::scriptCounter(1000 + 150 * (frameNumber++), 1000);
@@ -87,8 +87,8 @@ TEST_F(FrameAllocation, FactoryAllocatesNothingForAnUnknownIndex)
     overrideEffectMaker(makeBusy);
     kaleidoscope = std::make_unique<Kaleidoscope>(96, 96);
     const std::uint64_t before = alloc_counter::count();
-    EXPECT_EQ(createEffect(1, *kaleidoscope), nullptr);
-    EXPECT_EQ(createEffect(-1, *kaleidoscope), nullptr);
+    EXPECT_EQ(createEffect(1, sceneOf(*kaleidoscope)), nullptr);
+    EXPECT_EQ(createEffect(-1, sceneOf(*kaleidoscope)), nullptr);
     EXPECT_EQ(alloc_counter::count() - before, 0u);
 }
 
@@ -97,16 +97,17 @@ TEST_F(FrameAllocation, WithoutMemoryTheFactoryGivesNoneAndTheRendererStillRuns)
     overrideEffectMaker(makeBusy);
     kaleidoscope = std::make_unique<Kaleidoscope>(96, 96);
     alloc_counter::failAfter(0, 1);
-    EXPECT_EQ(createEffect(0, *kaleidoscope), nullptr);
+    EXPECT_EQ(createEffect(0, sceneOf(*kaleidoscope)), nullptr);
     alloc_counter::failNone();
     kaleidoscope.reset();
 
-    // The renderer's own start-up: the factory's allocation, its first, fails.
+    // The renderer's own start-up: its scene is allocated first, then the factory's
+    // allocation, its second, fails.
     overrideEffectMaker(nullptr);
-    alloc_counter::failAfter(0, 1);
+    alloc_counter::failAfter(1, 1);
     Kaleidoscope withoutEffect(96, 96);
     alloc_counter::failNone();
-    EXPECT_EQ(withoutEffect.effect, nullptr);
+    EXPECT_EQ(sceneOf(withoutEffect).effect, nullptr);
     EXPECT_TRUE(withoutEffect.renderFrame(true));
     EXPECT_TRUE(withoutEffect.renderFrame(false));
     // Mirrors off: the red outline runs down the first edge.

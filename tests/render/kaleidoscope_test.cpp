@@ -40,7 +40,7 @@ TEST_F(KaleidoscopeStartUp, SeedsPicksAndStartsTheEffectBeforeTheDepthSetUp)
     } atStart;
     probeSetUp = [&](ProbeEffect& effect) {
         effect.onStart = [&] {
-            Kaleidoscope& k = effect.kaleidoscope;
+            KaleidoscopeScene& k = effect.kaleidoscope;
             atStart.sceneTime = k.sceneTime;
             atStart.wedge = k.currentWedge;
             atStart.draw = platform::nextRandom();
@@ -50,7 +50,7 @@ TEST_F(KaleidoscopeStartUp, SeedsPicksAndStartsTheEffectBeforeTheDepthSetUp)
     };
     makeKaleidoscope();
     platform::pinCalendarSeconds(false);
-    Kaleidoscope& k = *kaleidoscope;
+    KaleidoscopeScene& k = scene();
 
     EXPECT_EQ(probe->calls, Calls{"start"});
     EXPECT_EQ(&probe->kaleidoscope, &k);
@@ -67,7 +67,6 @@ TEST_F(KaleidoscopeStartUp, SeedsPicksAndStartsTheEffectBeforeTheDepthSetUp)
     EXPECT_EQ(k.viewportWidth, 320);
     EXPECT_EQ(k.viewportHeight, 200);
     EXPECT_TRUE(k.mirrorsOn);
-    EXPECT_TRUE(k.depthTestOn);
     for (int i = 0; i < wedgeCount; ++i)
         EXPECT_EQ(k.wedges[i].segmentCount, 10 + 2 * i);
 
@@ -101,8 +100,8 @@ TEST_F(KaleidoscopeStartUp, SetViewportFollowsANewWindowSizeAsStartUpSetsIt)
     makeKaleidoscope();
     kaleidoscope->renderFrame(true);
     kaleidoscope->setViewport(160, 200);
-    EXPECT_EQ(kaleidoscope->viewportWidth, 160);
-    EXPECT_EQ(kaleidoscope->viewportHeight, 200);
+    EXPECT_EQ(scene().viewportWidth, 160);
+    EXPECT_EQ(scene().viewportHeight, 200);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 0);
@@ -136,7 +135,7 @@ TEST_F(KaleidoscopeStartUp, FactoryMakesThePhotoEffectForIndexZeroOnly)
 {
     overrideEffectMaker(nullptr);
     kaleidoscope = std::make_unique<Kaleidoscope>(viewWidth, viewHeight);
-    Kaleidoscope& k = *kaleidoscope;
+    KaleidoscopeScene& k = scene();
     auto* photo = dynamic_cast<PhotoEffect*>(k.effect.get());
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(&photo->kaleidoscope, &k);
@@ -147,7 +146,7 @@ TEST_F(KaleidoscopeStartUp, FactoryMakesThePhotoEffectForIndexZeroOnly)
     // The photo effect is drawn into the back buffer after a full clear, every frame.
     for (int frame = 0; frame < 4; ++frame) {
         paintBackground();
-        EXPECT_TRUE(k.renderFrame(true));
+        EXPECT_TRUE(kaleidoscope->renderFrame(true));
         GLint drawBuffer = 0;
         glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
         EXPECT_EQ(drawBuffer, GL_BACK);
@@ -212,7 +211,7 @@ TEST_F(CallOrder, QuestionsAreAskedLazilyAndInOrder)
         return calls;
     };
     // The 36-degree wedge: five passes, one reflection question each.
-    kaleidoscope->currentWedge = &kaleidoscope->wedges[0];
+    scene().currentWedge = &scene().wedges[0];
     probe->calls.clear();
     kaleidoscope->renderFrame(true);
     EXPECT_EQ(probe->calls, frameCalls(false, stamping));
@@ -227,7 +226,7 @@ TEST_F(CallOrder, QuestionsAreAskedLazilyAndInOrder)
     // drawsReflection is not.
     probe->calls.clear();
     kaleidoscope->renderFrame(false);
-    EXPECT_FALSE(kaleidoscope->mirrorsOn);
+    EXPECT_FALSE(scene().mirrorsOn);
     EXPECT_EQ(probe->calls, frameCalls(true, Calls{"beginDraw", "clipsToWedge", "endDraw"}));
     probe->calls.clear();
     kaleidoscope->renderFrame(true);
@@ -252,7 +251,7 @@ TEST_F(SceneClockFrames, SceneTimeMovesInWholeMillisecondsBeforeUpdate)
     makeKaleidoscope();
     EXPECT_EQ(frameClock.startCount, 5000);
     EXPECT_EQ(frameClock.frequency, 1000);
-    EXPECT_EQ(kaleidoscope->sceneTime, 0.0f);
+    EXPECT_EQ(scene().sceneTime, 0.0f);
 
     const struct {
         std::int64_t now;
@@ -262,7 +261,7 @@ TEST_F(SceneClockFrames, SceneTimeMovesInWholeMillisecondsBeforeUpdate)
         platform::scriptCounter(frame.now, 1000);
         kaleidoscope->renderFrame(true);
         EXPECT_EQ(seenInUpdate, frame.sceneTime);
-        EXPECT_EQ(kaleidoscope->sceneTime, frame.sceneTime);
+        EXPECT_EQ(scene().sceneTime, frame.sceneTime);
     }
 
     // The clock starts once per process: a second renderer keeps counting from the first.
@@ -271,7 +270,7 @@ TEST_F(SceneClockFrames, SceneTimeMovesInWholeMillisecondsBeforeUpdate)
     makeKaleidoscope();
     EXPECT_EQ(frameClock.startCount, 5000);
     kaleidoscope->renderFrame(true);
-    EXPECT_EQ(kaleidoscope->sceneTime, 4.0f);
+    EXPECT_EQ(scene().sceneTime, 4.0f);
 }
 
 TEST_F(SceneClockFrames, WithoutACounterFrequencyTheClockStillAdvances)
@@ -280,7 +279,7 @@ TEST_F(SceneClockFrames, WithoutACounterFrequencyTheClockStillAdvances)
     makeKaleidoscope();
     platform::scriptCounter(2600, 0);
     kaleidoscope->renderFrame(true);
-    EXPECT_EQ(kaleidoscope->sceneTime, 2.5f);
+    EXPECT_EQ(scene().sceneTime, 2.5f);
 }
 
 class FrameMorph : public RendererTest {};
@@ -298,12 +297,12 @@ TEST_F(FrameMorph, MorphPickedInUpdateIsDrawnAtItsStartAngleInThatFrame)
         };
     };
     makeKaleidoscope();
-    Kaleidoscope& k = *kaleidoscope;
+    KaleidoscopeScene& k = scene();
     ASSERT_EQ(k.currentWedge, &k.wedges[0]);
 
     platform::scriptCounter(2000, 1000);
     pickNow = true;
-    k.renderFrame(true);
+    kaleidoscope->renderFrame(true);
     EXPECT_EQ(k.currentWedge, &k.wedges[6]);  // the target, from the moment of the pick
     EXPECT_TRUE(angleMorph.active);
     EXPECT_EQ(angleMorph.startTime, 2.0f);
@@ -311,10 +310,10 @@ TEST_F(FrameMorph, MorphPickedInUpdateIsDrawnAtItsStartAngleInThatFrame)
     EXPECT_EQ(morphWedge.segmentCount, 10);
 
     platform::scriptCounter(3000, 1000);
-    k.renderFrame(true);
+    kaleidoscope->renderFrame(true);
     EXPECT_NEAR(morphWedge.angle, (36.0f + k.wedges[6].angle) / 2, 1e-4);
     platform::scriptCounter(4000, 1000);  // scene time 4.0 exactly: d = 1
-    k.renderFrame(true);
+    kaleidoscope->renderFrame(true);
     EXPECT_EQ(morphWedge.angle, k.wedges[6].angle);
     EXPECT_FALSE(angleMorph.active);
 
@@ -332,15 +331,14 @@ TEST_F(MissingEffect, RendererWithoutAnEffectRunsAsWithOneThatOverridesNothing)
 {
     overrideEffectMaker(makeNothing);
     kaleidoscope = std::make_unique<Kaleidoscope>(viewWidth, viewHeight);
-    Kaleidoscope& k = *kaleidoscope;
-    EXPECT_EQ(k.effect, nullptr);
+    EXPECT_EQ(scene().effect, nullptr);
     for (int frame = 0; frame < 4; ++frame) {
         paintBackground();
-        EXPECT_TRUE(k.renderFrame(frame % 2 == 0));
+        EXPECT_TRUE(kaleidoscope->renderFrame(frame % 2 == 0));
         EXPECT_TRUE(cornerCleared());
     }
     // Mirrors off: nothing but the red outline, down the first edge from the centre.
-    k.renderFrame(false);
+    kaleidoscope->renderFrame(false);
     const PixelSpot onEdge = pixelAt(0.0, -2.0, viewWidth, viewHeight);
     bool red = false;
     for (int dx = -1; dx <= 1; ++dx) {

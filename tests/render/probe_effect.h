@@ -14,13 +14,13 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
 #include "render/test_seams.h"
 #include "tests/support/core_state_guard.h"
 
 class ProbeEffect : public Effect {
   public:
-    explicit ProbeEffect(Kaleidoscope& owner) : Effect(owner) {}
+    explicit ProbeEffect(KaleidoscopeScene& owner) : Effect(owner) {}
     ~ProbeEffect() override
     {
         if (destroyed)
@@ -64,7 +64,7 @@ class ProbeEffect : public Effect {
 inline ProbeEffect* probe = nullptr;
 inline std::function<void(ProbeEffect&)> probeSetUp;
 
-inline std::unique_ptr<Effect> makeProbe(Kaleidoscope& owner)
+inline std::unique_ptr<Effect> makeProbe(KaleidoscopeScene& owner)
 {
     auto made = std::make_unique<ProbeEffect>(owner);
     probe = made.get();
@@ -73,7 +73,7 @@ inline std::unique_ptr<Effect> makeProbe(Kaleidoscope& owner)
     return made;
 }
 
-inline std::unique_ptr<Effect> makeNothing(Kaleidoscope&) { return nullptr; }
+inline std::unique_ptr<Effect> makeNothing(KaleidoscopeScene&) { return nullptr; }
 
 // A fresh process-wide state, a scripted counter in milliseconds and an offscreen context;
 // the Kaleidoscope is made by the test (after it has set probeSetUp if it needs to).
@@ -105,6 +105,9 @@ class RendererTest : public ::testing::Test {
         kaleidoscope = std::make_unique<Kaleidoscope>(viewWidth, viewHeight);
         ASSERT_NE(probe, nullptr);
     }
+
+    // The renderer's scene: what the tests look at and set inside it.
+    KaleidoscopeScene& scene() const { return sceneOf(*kaleidoscope); }
 
     // Fills the whole colour buffer with a grey that no frame of these tests draws.
     void paintBackground()

@@ -38,8 +38,8 @@ class Replication : public RendererTest {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
         gluLookAt(0.0, 0.0, 5.5, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-        kaleidoscope->compileWedgeList(wedge);
-        kaleidoscope->drawReplicated(wedge);
+        scene().compileWedgeList(wedge);
+        scene().drawReplicated(wedge);
         glFinish();
     }
 };
@@ -133,7 +133,7 @@ TEST_P(Coverage, EachPlaceShowsTheExpectedNumberOfCopies)
     buildWedge(wedge, c.angle);
     if (c.slots >= 0)
         wedge.segmentCount = c.slots;
-    kaleidoscope->mirrorsOn = c.mirrors;
+    scene().mirrorsOn = c.mirrors;
     stamp(wedge);
 
     const std::vector<Span> spans = expectedSpans(c, wedge.segmentCount);
@@ -273,7 +273,7 @@ TEST_P(Outline, RedTriangleShowsAndTheEffectStateComesBack)
         };
     };
     makeKaleidoscope();
-    const MirrorWedge& w = *kaleidoscope->currentWedge;
+    const MirrorWedge& w = *scene().currentWedge;
     ASSERT_EQ(w.segmentCount, 16);
     ASSERT_TRUE(kaleidoscope->renderFrame(false));
     const std::vector<std::uint8_t> picture = gl->readTopDown();

@@ -1,8 +1,8 @@
 // The display mode's own frame loop, window and GLX context, with the clock scripted and the
 // seed pinned as render_show does: frames every 10 ms of scene time up to the chosen time,
-// the last step shortened to land on it. That frame is read back from the back buffer before
-// its swap and written as an RGB PNG file, and the run ends. The test compares it with
-// render_show's frame of the same size, seed and time.
+// the last step shortened to land on it (render/show_steps.h). That frame is read back from the
+// back buffer before its swap and written as an RGB PNG file, and the run ends. The test compares
+// it with render_show's frame of the same size, seed and time.
 //
 // usage: prismora_scripted_display_mode [--placed-seed] [--x-error-at MILLISECONDS]
 //                                       SEED MILLISECONDS OUT.png [display mode options]
@@ -12,7 +12,6 @@
 //                  pixmap that does not exist) is sent on the display mode's connection
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,17 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "image/gl_rows.h"
+#include "image/png_file.h"
 #include "platform/gl.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
+#include "render/show_steps.h"
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
 
 namespace {
-
-constexpr std::int64_t countsPerSecond = 1000;
-constexpr std::int64_t frameStepMs = 10;
 
 // The pixmap id the provoked error names: the display mode's client owns no such resource.
 constexpr unsigned long missingPixmap = 0x1fedcba;
@@ -43,19 +40,15 @@ class ScriptedFrames : public FrameObserver {
     {
     }
 
-    void beforeFrame() override
-    {
-        now = now < 0 ? 0 : (now + frameStepMs < target ? now + frameStepMs : target);
-        platform::scriptCounter(now, countsPerSecond);
-    }
+    void beforeFrame() override { steps.step(target); }
 
     bool afterFrame(int width, int height) override
     {
-        if (errorAt >= 0 && now >= errorAt && !errorSent) {
+        if (errorAt >= 0 && steps.nowMs() >= errorAt && !errorSent) {
             errorSent = true;
             XFreePixmap(glXGetCurrentDisplay(), missingPixmap);
         }
-        if (now < target)
+        if (!steps.reached(target))
             return true;
         written = write(width, height);
         return false;
@@ -66,25 +59,19 @@ class ScriptedFrames : public FrameObserver {
   private:
     bool write(int width, int height) const
     {
-        const std::size_t row = static_cast<std::size_t>(width) * 3u;
-        std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height) * 4u);
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(width);
-        image.height = static_cast<png_uint_32>(height);
-        image.format = PNG_FORMAT_RGB;
-        // A negative row stride: the buffer holds the rows bottom first, as GL reads them.
-        return png_image_write_to_file(&image, out.c_str(), 0, bottomUp.data(),
-                                       -static_cast<png_int_32>(row), nullptr) != 0;
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const std::vector<std::uint8_t> rgb = topDownFromGl(rgba.data(), width, height, 3);
+        return writeRgbPng(out.c_str(), width, height, rgb.data());
     }
 
+    ShowSteps steps;  // made before the display mode's renderer: its clock starts at 0
     std::int64_t target;
     std::string out;
-    std::int64_t now = -1;
     std::int64_t errorAt;
     bool errorSent = false;
 };
@@ -125,7 +112,6 @@ int main(int argc, char** argv)
     }
     platform::pinCalendarSeconds(true, seed);
     seedWithCalendarAlone(!placedSeed);
-    platform::scriptCounter(0, countsPerSecond);
     ScriptedFrames frames(targetMs, argv[first + 2], errorMs);
     const int status = runDisplayMode(parsed, &frames);
     if (status != 0)

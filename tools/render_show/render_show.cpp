@@ -1,30 +1,29 @@
 // render_show: renders the kaleidoscope show offscreen and writes chosen frames as PNG files.
 //
 // The scene clock is scripted, so every frame is at an exact scene time; frames are stepped
-// every 10 ms of scene time between the written ones, so the sprites and the director run as
-// in the saver's own loop. The seed pins the calendar time the renderer seeds from, so the
-// same options give the same pictures.
-#include <cerrno>
+// every 10 ms of scene time between the written ones (render/show_steps.h), so the sprites and
+// the director run as in the saver's own loop. The seed pins the calendar time the renderer
+// seeds from, so the same options give the same pictures.
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <png.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
+#include "image/png_file.h"
 #include "offscreen/offscreen_gl.h"
-#include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/test_seams.h"
-#include "render/kaleidoscope.h"
+#include "render/kaleidoscope_scene.h"
+#include "render/show_steps.h"
 
 namespace {
-
-constexpr std::int64_t countsPerSecond = 1000;  // the scripted counter runs in milliseconds
-constexpr std::int64_t frameStepMs = 10;
 
 struct Options {
     int width = 1280;
@@ -66,27 +65,38 @@ void printGeometry()
     std::printf("]}\n");
 }
 
-bool parseSeconds(const char* text, std::int64_t& ms)
+// A decimal number that fills the whole text. As the C library's strtol and strtod take
+// numbers, white space and a plus sign may come before it; a number too large for its type
+// is no number.
+template <class Number> bool parseNumber(std::string_view text, Number& value)
 {
-    char* end = nullptr;
-    errno = 0;
-    const double seconds = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(seconds) || seconds < 0.0 ||
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    if (text.substr(start, 1) == "+" && text.substr(start + 1, 1) != "-")
+        ++start;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + start, end, value);
+    return error == std::errc{} && stop == end;
+}
+
+bool parseSeconds(std::string_view text, std::int64_t& ms)
+{
+    double seconds = 0.0;
+    if (!parseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0 ||
         seconds > 86400.0)
         return false;
     ms = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
     return true;
 }
 
-bool parseTimes(const char* text, std::vector<std::int64_t>& times)
+bool parseTimes(std::string_view list, std::vector<std::int64_t>& times)
 {
-    const std::string list(text);
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
-        const std::string item = list.substr(start, comma - start);
         std::int64_t ms = 0;
-        if (!parseSeconds(item.c_str(), ms))
+        if (!parseSeconds(list.substr(start, comma - start), ms))
             return false;
         if (!times.empty() && ms <= times.back())
             return false;  // ascending: the show only runs forwards
@@ -97,15 +107,13 @@ bool parseTimes(const char* text, std::vector<std::int64_t>& times)
     }
 }
 
-bool parseSize(const char* text, int& width, int& height)
+bool parseSize(std::string_view text, int& width, int& height)
 {
-    char* end = nullptr;
-    const long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X'))
-        return false;
-    const char* rest = end + 1;
-    const long h = std::strtol(rest, &end, 10);
-    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192)
+    const std::size_t cross = text.find_first_of("xX");
+    long w = 0;
+    long h = 0;
+    if (cross == std::string_view::npos || !parseNumber(text.substr(0, cross), w) ||
+        !parseNumber(text.substr(cross + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -135,19 +143,14 @@ bool parseArguments(int argc, char** argv, Options& options)
         if (arg == "--size") {
             ok = parseSize(value, options.width, options.height);
         } else if (arg == "--seed") {
-            char* end = nullptr;
-            const unsigned long seed = std::strtoul(value, &end, 10);
-            ok = end != value && *end == '\0' && seed <= 0xffffffffUL;
-            options.seed = static_cast<std::uint32_t>(seed);
+            ok = parseNumber(value, options.seed);
         } else if (arg == "--mirrors") {
             ok = std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0;
             options.mirrors = std::strcmp(value, "on") == 0;
         } else if (arg == "--times") {
             ok = parseTimes(value, options.timesMs);
         } else if (arg == "--frames") {
-            char* end = nullptr;
-            frames = std::strtol(value, &end, 10);
-            ok = end != value && *end == '\0' && frames >= 1 && frames <= 100000;
+            ok = parseNumber(value, frames) && frames >= 1 && frames <= 100000;
         } else if (arg == "--step") {
             ok = parseSeconds(value, stepMs) && stepMs > 0;
         } else if (arg == "--out") {
@@ -187,23 +190,6 @@ bool makeFolder(const std::string& path)
     return mkdir(path.c_str(), 0777) == 0;
 }
 
-// The picture as a screen shows it: colour only. The frame buffer's alpha holds what the
-// blending left there and is no part of the picture.
-bool writeOpaquePng(const OffscreenGl& gl, const std::string& path)
-{
-    const std::vector<std::uint8_t> rgba = gl.readTopDown();
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(rgba.size() / 4 * 3);
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(gl.width());
-    image.height = static_cast<png_uint_32>(gl.height());
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
 std::string framePath(const Options& options, std::int64_t ms)
 {
     if (options.timesMs.size() == 1)
@@ -232,31 +218,21 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::pinCalendarSeconds(true, options.seed);
-    platform::scriptCounter(0, countsPerSecond);
+    ShowSteps steps;
     Kaleidoscope kaleidoscope(options.width, options.height);
-
-    // The saver's first frame comes at scene time 0; later ones follow every 10 ms of scene
-    // time, the last step shortened to land on each written time.
-    std::int64_t nowMs = 0;
-    const auto frameAt = [&](std::int64_t ms) {
-        nowMs = ms;
-        platform::scriptCounter(nowMs, countsPerSecond);
-        kaleidoscope.renderFrame(options.mirrors);
-    };
-    frameAt(0);
     for (const std::int64_t targetMs : options.timesMs) {
-        while (nowMs < targetMs)
-            frameAt(nowMs + frameStepMs < targetMs ? nowMs + frameStepMs : targetMs);
+        steps.drawTo(kaleidoscope, options.mirrors, targetMs);
         const std::string path = framePath(options, targetMs);
-        if (!writeOpaquePng(gl, path)) {
+        if (!writeRgbPng(path.c_str(), gl.width(), gl.height(), gl.readRgbTopDown().data())) {
             std::fprintf(stderr, "render_show: cannot write %s\n", path.c_str());
             return 1;
         }
         // The wedge the frame was drawn with (the morphing one while a morph runs): where
         // its copies meet, for tests that look at the seams.
-        const MirrorWedge& wedge = angleMorph.active ? morphWedge : *kaleidoscope.currentWedge;
+        const KaleidoscopeScene& scene = sceneOf(kaleidoscope);
+        const MirrorWedge& wedge = angleMorph.active ? morphWedge : *scene.currentWedge;
         std::printf("%s  scene time %.3f s  wedge %.6f degrees, %d segments\n", path.c_str(),
-                    static_cast<double>(kaleidoscope.sceneTime), static_cast<double>(wedge.angle),
+                    static_cast<double>(scene.sceneTime), static_cast<double>(wedge.angle),
                     wedge.segmentCount);
     }
     return 0;
