@@ -38,7 +38,7 @@ MAY_INCLUDE = {
     "headless": CORE + ["offscreen", "gl11"],
     # Programs around the product.
     "tools": CORE + ["offscreen", "gl11", "image"],
-    "fuzz": CORE + ["offscreen", "win32", "x11"],
+    "fuzz": CORE + ["offscreen", "win32", "x11", "web"],
     "bench": CORE + ["offscreen", "x11", "instrument"],
     "tests": None,  # the tests reach everything
     "resources": [],
