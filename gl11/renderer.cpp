@@ -1,9 +1,8 @@
-// The shader pair and the vertex buffers of the GL 1.1 layer.
+// The shader pair and the vertex buffer of the GL 1.1 layer.
 #include "gl11/renderer.h"
 
-#include <cmath>
 #include <cstddef>
-#include <vector>
+#include <utility>
 
 #include "gl11/state.h"
 
@@ -11,12 +10,12 @@ namespace gl11 {
 namespace {
 
 // The fixed-function result for one texture unit: the primary colour clamped to [0, 1] as
-// GL 1.1 clamps it, and the texel combined with it by the environment mode.
+// GL 1.1 clamps it, and the texel combined with it by the environment mode. The positions come
+// in clip coordinates.
 const char* const vertexShader = R"(
 attribute vec4 position;
 attribute vec4 colour;
 attribute vec4 texCoord;
-uniform mat4 modelViewProjection;
 uniform mat4 textureMatrix;
 varying vec4 vColour;
 varying vec4 vTexCoord;
@@ -24,7 +23,7 @@ void main()
 {
     vColour = clamp(colour, 0.0, 1.0);
     vTexCoord = textureMatrix * texCoord;
-    gl_Position = modelViewProjection * position;
+    gl_Position = position;
     gl_PointSize = 1.0;
 }
 )";
@@ -36,7 +35,9 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D textureUnit;
-uniform int environment;  // 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend
+// 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend (the core uses modulate only; the
+// others are GL 1.1's, kept for GL fidelity)
+uniform int environment;
 uniform int cutCount;
 uniform vec4 cuts[6];
 varying vec4 vColour;
@@ -70,25 +71,7 @@ void main()
 
 enum Attribute : GLuint { PositionAttribute = 0, ColourAttribute = 1, TexCoordAttribute = 2 };
 
-// A vertex as the GPU takes it: the position already in clip coordinates.
-struct GpuVertex {
-    float position[4];
-    float colour[4];
-    float texCoord[4];
-};
-
-struct Renderer {
-    GLuint program = 0;
-    GLuint streamBuffer = 0;
-    GLint modelViewProjection = -1;
-    GLint textureMatrix = -1;
-    GLint environment = -1;
-    GLint cutCount = -1;
-    GLint cuts = -1;
-    bool highPrecision = false;
-    std::vector<GpuVertex> upload;
-};
-Renderer renderer;
+Renderer& renderer() { return state().renderer; }
 
 GLuint compile(GLenum type, const char* source, std::string& error)
 {
@@ -111,18 +94,18 @@ GLuint compile(GLenum type, const char* source, std::string& error)
 bool link(GLuint vertex, GLuint fragment, std::string& error)
 {
     const Gles2Api& gl = api();
-    renderer.program = gl.createProgram();
-    gl.attachShader(renderer.program, vertex);
-    gl.attachShader(renderer.program, fragment);
-    gl.bindAttribLocation(renderer.program, PositionAttribute, "position");
-    gl.bindAttribLocation(renderer.program, ColourAttribute, "colour");
-    gl.bindAttribLocation(renderer.program, TexCoordAttribute, "texCoord");
-    gl.linkProgram(renderer.program);
+    renderer().program = gl.createProgram();
+    gl.attachShader(renderer().program, vertex);
+    gl.attachShader(renderer().program, fragment);
+    gl.bindAttribLocation(renderer().program, PositionAttribute, "position");
+    gl.bindAttribLocation(renderer().program, ColourAttribute, "colour");
+    gl.bindAttribLocation(renderer().program, TexCoordAttribute, "texCoord");
+    gl.linkProgram(renderer().program);
     GLint linked = 0;
-    gl.getProgramiv(renderer.program, GL_LINK_STATUS, &linked);
+    gl.getProgramiv(renderer().program, GL_LINK_STATUS, &linked);
     if (!linked) {
         char log[512] = {};
-        gl.getProgramInfoLog(renderer.program, sizeof log, nullptr, log);
+        gl.getProgramInfoLog(renderer().program, sizeof log, nullptr, log);
         error = std::string("shaders do not link: ") + log;
         return false;
     }
@@ -146,12 +129,13 @@ GLint environmentCode()
     }
 }
 
-void toClipCoordinates(const Vertex* vertices, int count, const Matrix& modelViewProjection)
+void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection)
 {
-    renderer.upload.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    std::vector<GpuVertex>& upload = renderer().upload;
+    upload.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        GpuVertex& out = renderer.upload[static_cast<std::size_t>(i)];
+        GpuVertex& out = upload[i];
         transformPoint(modelViewProjection, v.position, out.position);
         for (int k = 0; k < 4; ++k) {
             out.colour[k] = v.colour[k];
@@ -163,19 +147,18 @@ void toClipCoordinates(const Vertex* vertices, int count, const Matrix& modelVie
 void prepareDraw(const FragmentCuts& cuts)
 {
     const Gles2Api& gl = api();
-    gl.useProgram(renderer.program);
-    gl.uniformMatrix4fv(renderer.modelViewProjection, 1, GL_FALSE, Matrix::identity().m);
-    gl.uniformMatrix4fv(renderer.textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
+    gl.useProgram(renderer().program);
+    gl.uniformMatrix4fv(renderer().textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
     const GLint code = environmentCode();
-    gl.uniform1i(renderer.environment, code);
-    gl.uniform1i(renderer.cutCount, cuts.count);
+    gl.uniform1i(renderer().environment, code);
+    gl.uniform1i(renderer().cutCount, cuts.count);
     if (cuts.count > 0)
-        gl.uniform4fv(renderer.cuts, cuts.count, &cuts.lines[0][0]);
+        gl.uniform4fv(renderer().cuts, cuts.count, &cuts.lines[0][0]);
     if (code != 0) {
         gl.activeTexture(GL_TEXTURE0);
         gl.bindTexture(GL_TEXTURE_2D, sampledTexture()->backend);
     }
-    gl.bindBuffer(GL_ARRAY_BUFFER, renderer.streamBuffer);
+    gl.bindBuffer(GL_ARRAY_BUFFER, renderer().streamBuffer);
     const GLsizei stride = sizeof(GpuVertex);
     gl.vertexAttribPointer(PositionAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
@@ -183,6 +166,17 @@ void prepareDraw(const FragmentCuts& cuts)
                            reinterpret_cast<const void*>(offsetof(GpuVertex, colour)));
     gl.vertexAttribPointer(TexCoordAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(GpuVertex, texCoord)));
+}
+
+// One draw call, through the buffer prepareDraw bound.
+void drawVertices(GLenum mode, const std::vector<Vertex>& vertices,
+                  const Matrix& modelViewProjection)
+{
+    toClipCoordinates(vertices, modelViewProjection);
+    const GLsizei count = static_cast<GLsizei>(vertices.size());
+    api().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex)) * count,
+                     renderer().upload.data(), GL_STREAM_DRAW);
+    api().drawArrays(mode, 0, count);
 }
 
 }  // namespace
@@ -201,51 +195,49 @@ bool startRenderer(std::string& error)
     const bool linked = link(vertex, fragment, error);
     gl.deleteShader(vertex);
     gl.deleteShader(fragment);
-    if (!linked) {
-        stopRenderer();
-        return false;
-    }
-    renderer.modelViewProjection = gl.getUniformLocation(renderer.program, "modelViewProjection");
-    renderer.textureMatrix = gl.getUniformLocation(renderer.program, "textureMatrix");
-    renderer.environment = gl.getUniformLocation(renderer.program, "environment");
-    renderer.cutCount = gl.getUniformLocation(renderer.program, "cutCount");
-    renderer.cuts = gl.getUniformLocation(renderer.program, "cuts");
+    if (!linked)
+        return false;  // gl11::start stops the layer, the program with it
+    renderer().textureMatrix = gl.getUniformLocation(renderer().program, "textureMatrix");
+    renderer().environment = gl.getUniformLocation(renderer().program, "environment");
+    renderer().cutCount = gl.getUniformLocation(renderer().program, "cutCount");
+    renderer().cuts = gl.getUniformLocation(renderer().program, "cuts");
     GLint range[2] = {0, 0};
     GLint precision = 0;
     gl.getShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
-    renderer.highPrecision = precision >= 23;
-    gl.useProgram(renderer.program);
-    gl.uniform1i(gl.getUniformLocation(renderer.program, "textureUnit"), 0);
+    renderer().highPrecision = precision >= 23;
+    gl.useProgram(renderer().program);
+    gl.uniform1i(gl.getUniformLocation(renderer().program, "textureUnit"), 0);
     for (GLuint attribute : {PositionAttribute, ColourAttribute, TexCoordAttribute})
         gl.enableVertexAttribArray(attribute);
-    gl.genBuffers(1, &renderer.streamBuffer);
+    gl.genBuffers(1, &renderer().streamBuffer);
     return true;
 }
 
 void stopRenderer()
 {
     const Gles2Api& gl = api();
-    if (renderer.streamBuffer)
-        gl.deleteBuffers(1, &renderer.streamBuffer);
-    if (renderer.program)
-        gl.deleteProgram(renderer.program);
-    renderer = Renderer{};
+    if (renderer().streamBuffer)
+        gl.deleteBuffers(1, &renderer().streamBuffer);
+    if (renderer().program)
+        gl.deleteProgram(renderer().program);
 }
 
-void drawVertices(GLenum mode, const Vertex* vertices, int count, const Matrix& modelViewProjection,
-                  const FragmentCuts& cuts)
+void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
+                   const FragmentCuts& cuts)
 {
-    if (count <= 0)
-        return;
-    toClipCoordinates(vertices, count, modelViewProjection);
-    const Gles2Api& gl = api();
-    gl.bindBuffer(GL_ARRAY_BUFFER, renderer.streamBuffer);
-    gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex)) * count,
-                  renderer.upload.data(), GL_STREAM_DRAW);
-    prepareDraw(cuts);
-    gl.drawArrays(mode, 0, count);
+    bool prepared = false;
+    for (const auto& [mode, vertices] :
+         {std::pair{GL_TRIANGLES, &pieces.triangles}, std::pair{GL_LINES, &pieces.lines},
+          std::pair{GL_POINTS, &pieces.points}}) {
+        if (vertices->empty())
+            continue;
+        if (!prepared)
+            prepareDraw(cuts);
+        prepared = true;
+        drawVertices(static_cast<GLenum>(mode), *vertices, modelViewProjection);
+    }
 }
 
-bool cutsPerPixel() { return renderer.highPrecision; }
+bool cutsPerPixel() { return renderer().highPrecision; }
 
 }  // namespace gl11
