@@ -29,6 +29,10 @@ constexpr float sameOffset = 0.05f;  // pixels
 // 22 copies (some more while the wedge's angle morphs) and most of their lines shared, with
 // room to spare.
 constexpr std::size_t lineCapacity = 256;
+// The direction that decides which of a line's two forms is taken: 1 radian from the window's
+// x axis, along which no seam of the wedge's table runs (its seams are multiples of 360/n
+// degrees, 10 <= n <= 22, from the vertical: the axes and some diagonals among them).
+constexpr double sideReference[2] = {0.54030230586813977, 0.84147098480789651};  // cos 1, sin 1
 // How far past a cut plane the geometry reaches, as a share of the largest coordinate of the
 // vertices clipped: more than a rasteriser's rounding of a vertex, in pixels, at any window
 // size the wedge's coordinates are drawn at, and small enough that the geometry past the
@@ -70,9 +74,9 @@ bool windowLine(const double eyePlane[4], const Matrix& inverseProjection, const
     const double length = std::sqrt(a * a + b * b);
     if (length == 0.0)
         return false;
-    double side = 1.0;
-    if (a < 0.0 || (a == 0.0 && b < 0.0))
-        side = -1.0;  // the form with a > 0 (or a = 0 and b > 0), which both sides share
+    // The form both sides share: the normal (a, b) on the side of sideReference. Along an axis
+    // of the window (a seam of some wedges) a or b is rounding only, and its sign no guide.
+    const double side = a * sideReference[0] + b * sideReference[1] < 0.0 ? -1.0 : 1.0;
     a *= side / length;
     b *= side / length;
     c *= side / length;
