@@ -345,7 +345,7 @@ TEST_F(Gl11State, CutLinesAreSharedWithinAPicture)
 
 // What a session may leave behind: its picture's cut lines (of planes a hair from the next
 // session's), a list the next session does not make, a list being made and a primitive open,
-// pushed matrices and attributes, switches, a bound texture, an error.
+// pushed matrices and attributes, switches, a texture, an error.
 void leaveEverything()
 {
     drawPlanesThroughTheEye(1.0e-5);
@@ -354,7 +354,10 @@ void leaveEverything()
     glVertex2f(0.0f, 0.0f);
     glEnd();
     glEndList();
+    glPushMatrix();
     glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_BLEND);
@@ -371,29 +374,48 @@ std::vector<std::string> sessionFrame()
 {
     glCallList(7);  // no such list in a fresh layer
     drawPlanesThroughTheEye(0.0);
-    glPopMatrix();  // nothing to pop in a fresh layer: an error
-    glPopAttrib();
-    std::vector<std::string> calls = recorded.calls;
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-        calls.push_back("error " + std::to_string(error));
-    const GLenum capabilities[] = {GL_BLEND, GL_TEXTURE_2D, GL_CLIP_PLANE0, GL_DITHER};
-    for (const GLenum capability : capabilities) {
-        calls.push_back("enabled " + std::to_string(glIsEnabled(capability)));
+    GLuint textures[3] = {};
+    glGenTextures(3, textures);  // 1, 2 and 3 in a fresh layer
+    std::vector<std::string> answers = recorded.calls;
+    for (const GLuint name : textures)
+        answers.push_back("texture " + std::to_string(name));
+    // Every stack is empty in a fresh layer: each pop is an error.
+    void (*const pops[])() = {
+        [] { glPopMatrix(); },
+        [] {
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+        },
+        [] {
+            glMatrixMode(GL_TEXTURE);
+            glPopMatrix();
+        },
+        [] { glPopAttrib(); },
+    };
+    for (const auto pop : pops) {
+        pop();
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+            answers.push_back("error " + std::to_string(error));
     }
-    return calls;
+    const GLenum capabilities[] = {GL_BLEND, GL_TEXTURE_2D, GL_CLIP_PLANE0, GL_DITHER};
+    for (const GLenum capability : capabilities)
+        answers.push_back("enabled " + std::to_string(glIsEnabled(capability)));
+    return answers;
 }
 
-// gl11::stop and gl11::start leave nothing of the last session: a frame after one that left
-// everything it could is the frame after one that left its own.
+// gl11::stop and gl11::start leave nothing of the last session: the frame after a session
+// that left everything it could is the frame of a fresh layer.
 TEST_F(Gl11State, StartAfterStopBeginsAfresh)
 {
-    const auto frameAfter = [this](void (*previous)()) {
-        previous();
-        restart();
-        return sessionFrame();
-    };
-    const std::vector<std::string> afterItself = frameAfter([] { sessionFrame(); });
-    EXPECT_EQ(firstDifference(frameAfter(leaveEverything), afterItself), "");
+    // The fresh layer's frame, begun with glClear: so that it shares no cut line with
+    // anything drawn before, wherever such lines might be kept.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    recorded.calls.clear();
+    const std::vector<std::string> fresh = sessionFrame();
+    restart();
+    leaveEverything();
+    restart();
+    EXPECT_EQ(firstDifference(sessionFrame(), fresh), "");
 }
 
 }  // namespace
