@@ -34,12 +34,15 @@ struct Renderer {
     std::vector<GpuVertex> upload;
 };
 
+// Compiles and links the shader pair and makes the buffer, on the context current; false,
+// with the reason in `error`, when the context cannot run them. stopRenderer releases them
+// (gl11::stop then sets the Renderer back with the rest of the State).
 bool startRenderer(std::string& error);
 void stopRenderer();
 
-// Draws what was assembled under the current texture state, each kind (triangles, segments,
-// points) in one draw call, the positions taken through modelViewProjection and the pixels
-// beyond the cuts discarded.
+// Draws what was assembled under the current texture state and texture matrix, each kind
+// (triangles, segments, points) in one draw call, the positions taken through
+// modelViewProjection on the CPU and the pixels beyond the cuts discarded.
 void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
                    const FragmentCuts& cuts);
 

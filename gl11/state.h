@@ -19,9 +19,10 @@
 namespace gl11 {
 
 // The enable switches of GL 1.1. Applied: those passed on to GLES 2, and the texture and
-// the clip planes, which the layer applies itself. The rest, from Dither on, the core never
-// turns on: they are kept for GL fidelity (they answer glIsEnabled and glPushAttrib saves
-// them) but not applied (see gl11.h).
+// the clip planes, which the layer applies itself. The rest, from Dither on, are kept for GL
+// fidelity (they answer glIsEnabled, and glPushAttrib saves them) but not applied (see
+// gl11.h): the core never turns them on, and dithering, on from the start, GL lets an
+// implementation leave out.
 enum class Switch {
     Blend,
     CullFace,

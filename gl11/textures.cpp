@@ -9,7 +9,8 @@ namespace {
 bool powerOfTwo(GLsizei n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // GL 1.1's internal formats (component counts and sized formats) as the base format GLES 2
-// takes; 0 for a format it has no equal of.
+// takes; 0 for a format it has no equal of. The core uploads GL_RGBA and copies GL_LUMINANCE;
+// the rest are GL 1.1's, kept for GL fidelity.
 GLenum baseFormat(GLint internalFormat)
 {
     switch (internalFormat) {
