@@ -9,6 +9,14 @@
 // for bit: a line within a hair of one taken earlier in the picture is that line. The pixel
 // centres exactly on it go to one side only, so each pixel at a seam is drawn by exactly one
 // copy, with all of that copy's primitives there.
+//
+// Not the usual form of user clip planes in a shader (each vertex's distance to each plane a
+// varying, the pixels discarded where the interpolated distance is below 0), though that costs
+// less per pixel on the software rasterisers: two copies meeting at a seam interpolate their
+// distances over triangles of their own, from planes a hair apart, and a pixel centre at the
+// seam can fall outside both. In that form the page's frames and the GLES 2 frames showed
+// pinholes on the seams; a line shared bit for bit, evaluated at the pixel's own window
+// position, leaves none.
 #pragma once
 
 #include <array>

@@ -28,6 +28,9 @@ void main()
 }
 )";
 
+// Compiled once for each number of cut lines, CUTS (defined before it): a loop of a fixed
+// count, which the compiler unrolls, where a loop up to a count given at run time costs the
+// software rasterisers (llvmpipe, SwiftShader) far more per pixel.
 const char* const fragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -38,21 +41,22 @@ uniform sampler2D textureUnit;
 // 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend (the core uses modulate only; the
 // others are GL 1.1's, kept for GL fidelity)
 uniform int environment;
-uniform int cutCount;
 uniform vec4 cuts[6];
 varying vec4 vColour;
 varying vec4 vTexCoord;
+// Whether the pixel lies beyond the line: a, b, c of a x + b y + c = 0 in window coordinates,
+// and the side kept (w > 0: a x + b y + c >= 0; w < 0: a x + b y + c < 0).
+bool beyond(vec4 line)
+{
+    float f = line.x * gl_FragCoord.x + line.y * gl_FragCoord.y + line.z;
+    return (f < 0.0) == (line.w > 0.0);
+}
 void main()
 {
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-    for (int i = 0; i < 6; ++i) {
-        if (i >= cutCount)
-            break;
-        float f = cuts[i].x * gl_FragCoord.x + cuts[i].y * gl_FragCoord.y + cuts[i].z;
-        if (cuts[i].w > 0.0 ? f < 0.0 : f >= 0.0)
+    for (int i = 0; i < CUTS; ++i) {
+        if (beyond(cuts[i]))
             discard;
     }
-#endif
     vec4 c = vColour;
     if (environment != 0) {
         vec4 t = texture2D(textureUnit, vTexCoord.st / vTexCoord.q);
@@ -91,25 +95,42 @@ GLuint compile(GLenum type, const char* source, std::string& error)
     return shader;
 }
 
-bool link(GLuint vertex, GLuint fragment, std::string& error)
+bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
 {
     const Gles2Api& gl = api();
-    renderer().program = gl.createProgram();
-    gl.attachShader(renderer().program, vertex);
-    gl.attachShader(renderer().program, fragment);
-    gl.bindAttribLocation(renderer().program, PositionAttribute, "position");
-    gl.bindAttribLocation(renderer().program, ColourAttribute, "colour");
-    gl.bindAttribLocation(renderer().program, TexCoordAttribute, "texCoord");
-    gl.linkProgram(renderer().program);
+    program.id = gl.createProgram();
+    gl.attachShader(program.id, vertex);
+    gl.attachShader(program.id, fragment);
+    gl.bindAttribLocation(program.id, PositionAttribute, "position");
+    gl.bindAttribLocation(program.id, ColourAttribute, "colour");
+    gl.bindAttribLocation(program.id, TexCoordAttribute, "texCoord");
+    gl.linkProgram(program.id);
     GLint linked = 0;
-    gl.getProgramiv(renderer().program, GL_LINK_STATUS, &linked);
+    gl.getProgramiv(program.id, GL_LINK_STATUS, &linked);
     if (!linked) {
         char log[512] = {};
-        gl.getProgramInfoLog(renderer().program, sizeof log, nullptr, log);
+        gl.getProgramInfoLog(program.id, sizeof log, nullptr, log);
         error = std::string("shaders do not link: ") + log;
         return false;
     }
+    program.textureMatrix = gl.getUniformLocation(program.id, "textureMatrix");
+    program.environment = gl.getUniformLocation(program.id, "environment");
+    program.cuts = gl.getUniformLocation(program.id, "cuts");
+    gl.useProgram(program.id);
+    gl.uniform1i(gl.getUniformLocation(program.id, "textureUnit"), 0);
     return true;
+}
+
+// The program that cuts at `count` lines.
+bool makeProgram(Program& program, int count, GLuint vertex, std::string& error)
+{
+    const std::string source = "#define CUTS " + std::to_string(count) + "\n" + fragmentShader;
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
+    if (!fragment)
+        return false;
+    const bool linked = link(program, vertex, fragment, error);
+    api().deleteShader(fragment);
+    return linked;
 }
 
 // The texture environment's code for the shader; 0 when nothing is sampled.
@@ -147,13 +168,13 @@ void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelV
 void prepareDraw(const FragmentCuts& cuts)
 {
     const Gles2Api& gl = api();
-    gl.useProgram(renderer().program);
-    gl.uniformMatrix4fv(renderer().textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
+    const Program& program = renderer().programs[cuts.count];
+    gl.useProgram(program.id);
+    gl.uniformMatrix4fv(program.textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
     const GLint code = environmentCode();
-    gl.uniform1i(renderer().environment, code);
-    gl.uniform1i(renderer().cutCount, cuts.count);
+    gl.uniform1i(program.environment, code);
     if (cuts.count > 0)
-        gl.uniform4fv(renderer().cuts, cuts.count, &cuts.lines[0][0]);
+        gl.uniform4fv(program.cuts, cuts.count, &cuts.lines[0][0]);
     if (code != 0) {
         gl.activeTexture(GL_TEXTURE0);
         gl.bindTexture(GL_TEXTURE_2D, sampledTexture()->backend);
@@ -184,29 +205,21 @@ void drawVertices(GLenum mode, const std::vector<Vertex>& vertices,
 bool startRenderer(std::string& error)
 {
     const Gles2Api& gl = api();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader, error);
-    if (!vertex)
-        return false;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentShader, error);
-    if (!fragment) {
-        gl.deleteShader(vertex);
-        return false;
-    }
-    const bool linked = link(vertex, fragment, error);
-    gl.deleteShader(vertex);
-    gl.deleteShader(fragment);
-    if (!linked)
-        return false;  // gl11::start stops the layer, the program with it
-    renderer().textureMatrix = gl.getUniformLocation(renderer().program, "textureMatrix");
-    renderer().environment = gl.getUniformLocation(renderer().program, "environment");
-    renderer().cutCount = gl.getUniformLocation(renderer().program, "cutCount");
-    renderer().cuts = gl.getUniformLocation(renderer().program, "cuts");
     GLint range[2] = {0, 0};
     GLint precision = 0;
     gl.getShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
     renderer().highPrecision = precision >= 23;
-    gl.useProgram(renderer().program);
-    gl.uniform1i(gl.getUniformLocation(renderer().program, "textureUnit"), 0);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader, error);
+    if (!vertex)
+        return false;
+    // Without high precision nothing is cut per pixel: the program of no cuts is all it needs.
+    const int counts = renderer().highPrecision ? maxClipPlanes + 1 : 1;
+    bool made = true;
+    for (int count = 0; count < counts && made; ++count)
+        made = makeProgram(renderer().programs[count], count, vertex, error);
+    gl.deleteShader(vertex);
+    if (!made)
+        return false;  // gl11::start stops the layer, the programs with it
     for (GLuint attribute : {PositionAttribute, ColourAttribute, TexCoordAttribute})
         gl.enableVertexAttribArray(attribute);
     gl.genBuffers(1, &renderer().streamBuffer);
@@ -218,8 +231,10 @@ void stopRenderer()
     const Gles2Api& gl = api();
     if (renderer().streamBuffer)
         gl.deleteBuffers(1, &renderer().streamBuffer);
-    if (renderer().program)
-        gl.deleteProgram(renderer().program);
+    for (const Program& program : renderer().programs) {
+        if (program.id)
+            gl.deleteProgram(program.id);
+    }
 }
 
 void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,

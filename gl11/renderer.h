@@ -1,7 +1,8 @@
 // How the GL 1.1 layer draws: one shader pair (the vertex colour, times the texture when
 // texturing applies, by the texture environment, and the pixels beyond the planes that are cut
-// per pixel discarded), with the vertices taken to clip coordinates on the CPU (the shader
-// takes them as they are) and streamed through one buffer.
+// per pixel discarded), its fragment shader compiled once for each number of lines cut at,
+// with the vertices taken to clip coordinates on the CPU (the shader takes them as they are)
+// and streamed through one buffer.
 #pragma once
 
 #include <string>
@@ -22,19 +23,23 @@ struct GpuVertex {
     float texCoord[4];
 };
 
-// The GLES 2 objects the layer draws with, and the upload of the draw at hand.
-struct Renderer {
-    GLuint program = 0;
-    GLuint streamBuffer = 0;
+// One program of the shader pair, and where its uniforms are.
+struct Program {
+    GLuint id = 0;
     GLint textureMatrix = -1;
     GLint environment = -1;
-    GLint cutCount = -1;
     GLint cuts = -1;
+};
+
+// The GLES 2 objects the layer draws with, and the upload of the draw at hand.
+struct Renderer {
+    Program programs[maxClipPlanes + 1];  // by the number of lines the pixels are cut at
+    GLuint streamBuffer = 0;
     bool highPrecision = false;
     std::vector<GpuVertex> upload;
 };
 
-// Compiles and links the shader pair and makes the buffer, on the context current; false,
+// Compiles and links the programs and makes the buffer, on the context current; false,
 // with the reason in `error`, when the context cannot run them. stopRenderer releases them
 // (gl11::stop then sets the Renderer back with the rest of the State).
 bool startRenderer(std::string& error);
