@@ -1,7 +1,8 @@
 // The GL 1.1 layer's translation, against a GLES 2 table that records what it is given: the
 // places where a GL 1.1 emulation most easily falls short (a colour given between glBegin and
-// glEnd, gluLookAt, glIsEnabled of the texture switch, display lists, glPushAttrib,
-// GL_CLAMP, the perspective hint, the front buffer, a texture that cannot be sampled).
+// glEnd, gluLookAt, glIsEnabled of the texture switch, display lists, glPushAttrib and what
+// glPopAttrib re-sends, GL_CLAMP, the perspective hint, the draw buffer's colour mask, a
+// texture that cannot be sampled), the cut lines a picture shares, and a restart.
 #include <gtest/gtest.h>
 
 #include <cmath>
