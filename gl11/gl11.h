@@ -13,7 +13,8 @@
 // border colour at a clamped edge's last half texel). Both colour buffers are the one
 // drawing buffer: the context keeps its contents between frames, so a frame drawn into the
 // front buffer is drawn over the last one, as it would be on screen. A display list records
-// every command of this set but glTexImage2D (an error while a list is being made).
+// the commands of this set that GL records (not the queries, glGenTextures and glFlush, which
+// GL runs at once), but not glTexImage2D: that is an error while a list is being made.
 // glGetString(GL_EXTENSIONS) names no extension.
 #pragma once
 

@@ -4,63 +4,51 @@
 // the planes a call enables; every call then draws that geometry under its own matrices.
 #pragma once
 
+#include <map>
+#include <vector>
+
+#include "gl11/clipping.h"
+#include "gl11/commands.h"
 #include "gl11/matrix.h"
-#include "gl11/state.h"
+#include "gl11/primitives.h"
 
 namespace gl11 {
 
-enum class OpCode {
-    Begin,
-    End,
-    Vertex,
-    Colour,
-    TexCoord,
-    MatrixMode,
-    PushMatrix,
-    PopMatrix,
-    LoadIdentity,
-    MultMatrix,
-    ClipPlane,
-    CallList,
-    Enable,
-    Disable,
-    PushAttrib,
-    PopAttrib,
-    BindTexture,
-    TexEnv,
-    TexParameter,
-    CopyTexImage,
-    BlendFunc,
-    CullFace,
-    FrontFace,
-    DepthFunc,
-    ClearColour,
-    ClearDepth,
-    Clear,
-    Viewport,
-    Scissor,
-    Hint,
-    DrawBuffer,
+// A list that draws with the caller's state only, as geometry in the list's coordinates
+// (those of the model-view matrix at the call): its clip planes there, and what the list
+// leaves behind for the caller.
+struct Geometry {
+    bool usable = false;
+    Batch batch;
+    unsigned definedPlanes = 0;  // bit i: the list sets plane i before any of its primitives
+    double planes[maxClipPlanes][4] = {};
+    bool setsColour = false;
+    bool setsTexCoord = false;
+    float colour[4] = {};
+    float texCoord[4] = {};
+    bool transforms = false;  // the model-view matrix after the call is the caller's × net
+    Matrix net = Matrix::identity();
 };
 
-struct Op {
-    OpCode code;
-    GLint i[8];
-    float f[4];
-    double d[4];
+struct DisplayList {
+    std::vector<Op> ops;
+    Geometry geometry;
 };
 
-Op makeOp(OpCode code, std::initializer_list<GLint> integers = {},
-          std::initializer_list<float> floats = {}, const double* doubles = nullptr);
+// The lists, and the one being made.
+struct Lists {
+    std::map<GLuint, DisplayList> named;
+    std::vector<Op> pending;  // swapped in by glEndList, keeping the storage
+    GLuint pendingName = 0;
+    GLenum pendingMode = 0;
+    bool making = false;
+    int depth = 0;  // of the lists being played, one within another
+};
 
-// While a list is being made, adds the command to it. True when the command must not run
-// now (GL_COMPILE); false when it runs as well (GL_COMPILE_AND_EXECUTE) or no list is being
-// made. `matrix` is the operand of a MultMatrix command.
-bool record(const Op& op, const Matrix* matrix = nullptr);
+// Turns a list into its geometry, if it only draws (list_geometry.cpp).
+void buildGeometry(DisplayList& list);
 
-// A list is being made (commands GL never records run at once; glTexImage2D is refused).
-bool makingList();
-
-void stopLists();
+// Draws the list's geometry under the caller's matrices and leaves what the list leaves.
+void drawGeometry(Geometry& g);
 
 }  // namespace gl11

@@ -39,22 +39,6 @@ Matrix Matrix::identity()
     return a;
 }
 
-Matrix Matrix::fromColumns(const float* columns)
-{
-    Matrix a{};
-    for (int i = 0; i < 16; ++i)
-        a.m[i] = columns[i];
-    return a;
-}
-
-Matrix Matrix::fromColumns(const double* columns)
-{
-    Matrix a{};
-    for (int i = 0; i < 16; ++i)
-        a.m[i] = static_cast<float>(columns[i]);
-    return a;
-}
-
 Matrix multiply(const Matrix& a, const Matrix& b)
 {
     Matrix product{};
@@ -121,11 +105,12 @@ Matrix rotation(float angle, float x, float y, float z)
     return a;
 }
 
-Matrix orthographic(double left, double right, double bottom, double top, double zNear, double zFar)
+std::optional<Matrix> orthographic(double left, double right, double bottom, double top,
+                                   double zNear, double zFar)
 {
-    Matrix a = Matrix::identity();
     if (left == right || bottom == top || zNear == zFar)
-        return a;
+        return std::nullopt;
+    Matrix a = Matrix::identity();
     at(a, 0, 0) = static_cast<float>(2.0 / (right - left));
     at(a, 1, 1) = static_cast<float>(2.0 / (top - bottom));
     at(a, 2, 2) = static_cast<float>(-2.0 / (zFar - zNear));
@@ -135,13 +120,13 @@ Matrix orthographic(double left, double right, double bottom, double top, double
     return a;
 }
 
-Matrix perspective(double fovy, double aspect, double zNear, double zFar)
+std::optional<Matrix> perspective(double fovy, double aspect, double zNear, double zFar)
 {
     const double radians = fovy / 2.0 * pi / 180.0;
     const double sine = std::sin(radians);
     const double depth = zFar - zNear;
     if (depth == 0.0 || sine == 0.0 || aspect == 0.0)
-        return Matrix::identity();
+        return std::nullopt;
     const double cotangent = std::cos(radians) / sine;
     Matrix a{};
     at(a, 0, 0) = static_cast<float>(cotangent / aspect);

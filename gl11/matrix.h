@@ -2,14 +2,14 @@
 // products the fixed-function transforms and the two GLU calls are made of.
 #pragma once
 
+#include <optional>
+
 namespace gl11 {
 
 struct Matrix {
     float m[16];  // m[column * 4 + row]
 
     static Matrix identity();
-    static Matrix fromColumns(const float* columns);
-    static Matrix fromColumns(const double* columns);  // each element stored as a float
 };
 
 // a × b: b's transform applies first, as glMultMatrix(b) on a current matrix a does.
@@ -20,11 +20,11 @@ Matrix scaling(float x, float y, float z);
 // A turn of angle degrees about the axis (x, y, z), which is normalised first; an axis of
 // (almost) no length gives the identity.
 Matrix rotation(float angle, float x, float y, float z);
-// glOrtho's and gluPerspective's matrices; identity for a degenerate volume (the caller
-// reports the error where GL has one).
-Matrix orthographic(double left, double right, double bottom, double top, double zNear,
-                    double zFar);
-Matrix perspective(double fovy, double aspect, double zNear, double zFar);
+// glOrtho's and gluPerspective's matrices; none for a degenerate volume (glOrtho reports
+// GL_INVALID_VALUE, gluPerspective leaves the matrix as it is).
+std::optional<Matrix> orthographic(double left, double right, double bottom, double top,
+                                   double zNear, double zFar);
+std::optional<Matrix> perspective(double fovy, double aspect, double zNear, double zFar);
 // gluLookAt: the turn that looks from the eye along (centre - eye) with up towards up, then
 // the eye moved to the origin.
 Matrix lookAt(const double eye[3], const double centre[3], const double up[3]);

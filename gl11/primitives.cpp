@@ -1,17 +1,18 @@
-// Primitive assembly and clipping for every GL primitive mode.
+// Primitive assembly and clipping for every GL primitive mode, and the draw path.
 #include "gl11/primitives.h"
 
+#include "gl11/fragment_cuts.h"
 #include "gl11/renderer.h"
 #include "gl11/state.h"
 
 namespace gl11 {
 namespace {
 
-Clipper clipper;
+Clipper& clipper() { return state().drawing.clipper; }
 
 void polygon(const Vertex* vertices, int count, const ClipPlanes& planes, Assembled& out)
 {
-    clipper.polygon(vertices, count, planes, out.triangles);
+    clipper().polygon(vertices, count, planes, out.triangles);
 }
 
 void triangles(GLenum mode, const Vertex* v, int count, const ClipPlanes& planes, Assembled& out)
@@ -57,43 +58,16 @@ void lines(GLenum mode, const Vertex* v, int count, const ClipPlanes& planes, As
 {
     if (mode == GL_LINES) {
         for (int i = 0; i + 1 < count; i += 2)
-            clipper.segment(v[i], v[i + 1], planes, out.lines);
+            clipper().segment(v[i], v[i + 1], planes, out.lines);
         return;
     }
     for (int i = 1; i < count; ++i)
-        clipper.segment(v[i - 1], v[i], planes, out.lines);
+        clipper().segment(v[i - 1], v[i], planes, out.lines);
     if (mode == GL_LINE_LOOP && count >= 2)
-        clipper.segment(v[count - 1], v[0], planes, out.lines);
+        clipper().segment(v[count - 1], v[0], planes, out.lines);
 }
 
-}  // namespace
-
-void Assembled::clear()
-{
-    triangles.clear();
-    lines.clear();
-    points.clear();
-}
-
-bool primitiveMode(GLenum mode)
-{
-    switch (mode) {
-    case GL_POINTS:
-    case GL_LINES:
-    case GL_LINE_STRIP:
-    case GL_LINE_LOOP:
-    case GL_TRIANGLES:
-    case GL_TRIANGLE_STRIP:
-    case GL_TRIANGLE_FAN:
-    case GL_QUADS:
-    case GL_QUAD_STRIP:
-    case GL_POLYGON:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// Appends the primitive's pieces inside the planes to `out`.
 void assemble(GLenum mode, const Vertex* vertices, int count, const ClipPlanes& planes,
               Assembled& out)
 {
@@ -124,6 +98,42 @@ void assemble(GLenum mode, const Vertex* vertices, int count, const ClipPlanes& 
     }
 }
 
+unsigned planeBits(const ClipPlanes& planes)
+{
+    unsigned bits = 0;
+    for (int i = 0; i < planes.count; ++i)
+        bits |= 1u << planes.index[i];
+    return bits;
+}
+
+}  // namespace
+
+void Assembled::clear()
+{
+    triangles.clear();
+    lines.clear();
+    points.clear();
+}
+
+bool primitiveMode(GLenum mode)
+{
+    switch (mode) {
+    case GL_POINTS:
+    case GL_LINES:
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+    case GL_TRIANGLES:
+    case GL_TRIANGLE_STRIP:
+    case GL_TRIANGLE_FAN:
+    case GL_QUADS:
+    case GL_QUAD_STRIP:
+    case GL_POLYGON:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ClipPlanes enabledPlanes(const Matrix& toEye)
 {
     ClipPlanes planes;
@@ -136,15 +146,21 @@ ClipPlanes enabledPlanes(const Matrix& toEye)
     return planes;
 }
 
-void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
-                   const FragmentCuts& cuts)
+void drawBatch(Batch& batch, const ClipPlanes& planes, const Matrix& modelView)
 {
-    drawVertices(GL_TRIANGLES, pieces.triangles.data(), static_cast<int>(pieces.triangles.size()),
-                 modelViewProjection, cuts);
-    drawVertices(GL_LINES, pieces.lines.data(), static_cast<int>(pieces.lines.size()),
-                 modelViewProjection, cuts);
-    drawVertices(GL_POINTS, pieces.points.data(), static_cast<int>(pieces.points.size()),
-                 modelViewProjection, cuts);
+    const FragmentCuts cuts = fragmentCuts();
+    const unsigned bits = planeBits(planes);
+    if (!batch.clipped || batch.clippedPlanes != bits || batch.clippedCuts != cuts.planes) {
+        ClipPlanes reaching = planes;
+        cuts.reachPast(reaching, batch.vertices.data(), static_cast<int>(batch.vertices.size()));
+        batch.pieces.clear();
+        for (const Primitive& p : batch.primitives)
+            assemble(p.mode, batch.vertices.data() + p.first, p.count, reaching, batch.pieces);
+        batch.clipped = true;
+        batch.clippedPlanes = bits;
+        batch.clippedCuts = cuts.planes;
+    }
+    drawAssembled(batch.pieces, multiply(state().projection.current(), modelView), cuts);
 }
 
 }  // namespace gl11

@@ -1,9 +1,8 @@
-// The shader pair and the vertex buffers of the GL 1.1 layer.
+// The shader pair and the vertex buffer of the GL 1.1 layer.
 #include "gl11/renderer.h"
 
-#include <cmath>
 #include <cstddef>
-#include <vector>
+#include <utility>
 
 #include "gl11/state.h"
 
@@ -11,12 +10,12 @@ namespace gl11 {
 namespace {
 
 // The fixed-function result for one texture unit: the primary colour clamped to [0, 1] as
-// GL 1.1 clamps it, and the texel combined with it by the environment mode.
+// GL 1.1 clamps it, and the texel combined with it by the environment mode. The positions come
+// in clip coordinates.
 const char* const vertexShader = R"(
 attribute vec4 position;
 attribute vec4 colour;
 attribute vec4 texCoord;
-uniform mat4 modelViewProjection;
 uniform mat4 textureMatrix;
 varying vec4 vColour;
 varying vec4 vTexCoord;
@@ -24,11 +23,14 @@ void main()
 {
     vColour = clamp(colour, 0.0, 1.0);
     vTexCoord = textureMatrix * texCoord;
-    gl_Position = modelViewProjection * position;
+    gl_Position = position;
     gl_PointSize = 1.0;
 }
 )";
 
+// Compiled once for each number of cut lines, CUTS (defined before it): a loop of a fixed
+// count, which the compiler unrolls, where a loop up to a count given at run time costs the
+// software rasterisers (llvmpipe, SwiftShader) far more per pixel.
 const char* const fragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -36,22 +38,25 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D textureUnit;
-uniform int environment;  // 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend
-uniform int cutCount;
+// 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend (the core uses modulate only; the
+// others are GL 1.1's, kept for GL fidelity)
+uniform int environment;
 uniform vec4 cuts[6];
 varying vec4 vColour;
 varying vec4 vTexCoord;
+// Whether the pixel lies beyond the line: a, b, c of a x + b y + c = 0 in window coordinates,
+// and the side kept (w > 0: a x + b y + c >= 0; w < 0: a x + b y + c < 0).
+bool beyond(vec4 line)
+{
+    float f = line.x * gl_FragCoord.x + line.y * gl_FragCoord.y + line.z;
+    return (f < 0.0) == (line.w > 0.0);
+}
 void main()
 {
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-    for (int i = 0; i < 6; ++i) {
-        if (i >= cutCount)
-            break;
-        float f = cuts[i].x * gl_FragCoord.x + cuts[i].y * gl_FragCoord.y + cuts[i].z;
-        if (cuts[i].w > 0.0 ? f < 0.0 : f >= 0.0)
+    for (int i = 0; i < CUTS; ++i) {
+        if (beyond(cuts[i]))
             discard;
     }
-#endif
     vec4 c = vColour;
     if (environment != 0) {
         vec4 t = texture2D(textureUnit, vTexCoord.st / vTexCoord.q);
@@ -70,25 +75,7 @@ void main()
 
 enum Attribute : GLuint { PositionAttribute = 0, ColourAttribute = 1, TexCoordAttribute = 2 };
 
-// A vertex as the GPU takes it: the position already in clip coordinates.
-struct GpuVertex {
-    float position[4];
-    float colour[4];
-    float texCoord[4];
-};
-
-struct Renderer {
-    GLuint program = 0;
-    GLuint streamBuffer = 0;
-    GLint modelViewProjection = -1;
-    GLint textureMatrix = -1;
-    GLint environment = -1;
-    GLint cutCount = -1;
-    GLint cuts = -1;
-    bool highPrecision = false;
-    std::vector<GpuVertex> upload;
-};
-Renderer renderer;
+Renderer& renderer() { return state().renderer; }
 
 GLuint compile(GLenum type, const char* source, std::string& error)
 {
@@ -108,25 +95,42 @@ GLuint compile(GLenum type, const char* source, std::string& error)
     return shader;
 }
 
-bool link(GLuint vertex, GLuint fragment, std::string& error)
+bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
 {
     const Gles2Api& gl = api();
-    renderer.program = gl.createProgram();
-    gl.attachShader(renderer.program, vertex);
-    gl.attachShader(renderer.program, fragment);
-    gl.bindAttribLocation(renderer.program, PositionAttribute, "position");
-    gl.bindAttribLocation(renderer.program, ColourAttribute, "colour");
-    gl.bindAttribLocation(renderer.program, TexCoordAttribute, "texCoord");
-    gl.linkProgram(renderer.program);
+    program.id = gl.createProgram();
+    gl.attachShader(program.id, vertex);
+    gl.attachShader(program.id, fragment);
+    gl.bindAttribLocation(program.id, PositionAttribute, "position");
+    gl.bindAttribLocation(program.id, ColourAttribute, "colour");
+    gl.bindAttribLocation(program.id, TexCoordAttribute, "texCoord");
+    gl.linkProgram(program.id);
     GLint linked = 0;
-    gl.getProgramiv(renderer.program, GL_LINK_STATUS, &linked);
+    gl.getProgramiv(program.id, GL_LINK_STATUS, &linked);
     if (!linked) {
         char log[512] = {};
-        gl.getProgramInfoLog(renderer.program, sizeof log, nullptr, log);
+        gl.getProgramInfoLog(program.id, sizeof log, nullptr, log);
         error = std::string("shaders do not link: ") + log;
         return false;
     }
+    program.textureMatrix = gl.getUniformLocation(program.id, "textureMatrix");
+    program.environment = gl.getUniformLocation(program.id, "environment");
+    program.cuts = gl.getUniformLocation(program.id, "cuts");
+    gl.useProgram(program.id);
+    gl.uniform1i(gl.getUniformLocation(program.id, "textureUnit"), 0);
     return true;
+}
+
+// The program that cuts at `count` lines.
+bool makeProgram(Program& program, int count, GLuint vertex, std::string& error)
+{
+    const std::string source = "#define CUTS " + std::to_string(count) + "\n" + fragmentShader;
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
+    if (!fragment)
+        return false;
+    const bool linked = link(program, vertex, fragment, error);
+    api().deleteShader(fragment);
+    return linked;
 }
 
 // The texture environment's code for the shader; 0 when nothing is sampled.
@@ -146,12 +150,13 @@ GLint environmentCode()
     }
 }
 
-void toClipCoordinates(const Vertex* vertices, int count, const Matrix& modelViewProjection)
+void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection)
 {
-    renderer.upload.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    std::vector<GpuVertex>& upload = renderer().upload;
+    upload.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        GpuVertex& out = renderer.upload[static_cast<std::size_t>(i)];
+        GpuVertex& out = upload[i];
         transformPoint(modelViewProjection, v.position, out.position);
         for (int k = 0; k < 4; ++k) {
             out.colour[k] = v.colour[k];
@@ -163,19 +168,18 @@ void toClipCoordinates(const Vertex* vertices, int count, const Matrix& modelVie
 void prepareDraw(const FragmentCuts& cuts)
 {
     const Gles2Api& gl = api();
-    gl.useProgram(renderer.program);
-    gl.uniformMatrix4fv(renderer.modelViewProjection, 1, GL_FALSE, Matrix::identity().m);
-    gl.uniformMatrix4fv(renderer.textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
+    const Program& program = renderer().programs[cuts.count];
+    gl.useProgram(program.id);
+    gl.uniformMatrix4fv(program.textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
     const GLint code = environmentCode();
-    gl.uniform1i(renderer.environment, code);
-    gl.uniform1i(renderer.cutCount, cuts.count);
+    gl.uniform1i(program.environment, code);
     if (cuts.count > 0)
-        gl.uniform4fv(renderer.cuts, cuts.count, &cuts.lines[0][0]);
+        gl.uniform4fv(program.cuts, cuts.count, &cuts.lines[0][0]);
     if (code != 0) {
         gl.activeTexture(GL_TEXTURE0);
         gl.bindTexture(GL_TEXTURE_2D, sampledTexture()->backend);
     }
-    gl.bindBuffer(GL_ARRAY_BUFFER, renderer.streamBuffer);
+    gl.bindBuffer(GL_ARRAY_BUFFER, renderer().streamBuffer);
     const GLsizei stride = sizeof(GpuVertex);
     gl.vertexAttribPointer(PositionAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
@@ -185,67 +189,70 @@ void prepareDraw(const FragmentCuts& cuts)
                            reinterpret_cast<const void*>(offsetof(GpuVertex, texCoord)));
 }
 
+// One draw call, through the buffer prepareDraw bound.
+void drawVertices(GLenum mode, const std::vector<Vertex>& vertices,
+                  const Matrix& modelViewProjection)
+{
+    toClipCoordinates(vertices, modelViewProjection);
+    const GLsizei count = static_cast<GLsizei>(vertices.size());
+    api().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex)) * count,
+                     renderer().upload.data(), GL_STREAM_DRAW);
+    api().drawArrays(mode, 0, count);
+}
+
 }  // namespace
 
 bool startRenderer(std::string& error)
 {
     const Gles2Api& gl = api();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader, error);
-    if (!vertex)
-        return false;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentShader, error);
-    if (!fragment) {
-        gl.deleteShader(vertex);
-        return false;
-    }
-    const bool linked = link(vertex, fragment, error);
-    gl.deleteShader(vertex);
-    gl.deleteShader(fragment);
-    if (!linked) {
-        stopRenderer();
-        return false;
-    }
-    renderer.modelViewProjection = gl.getUniformLocation(renderer.program, "modelViewProjection");
-    renderer.textureMatrix = gl.getUniformLocation(renderer.program, "textureMatrix");
-    renderer.environment = gl.getUniformLocation(renderer.program, "environment");
-    renderer.cutCount = gl.getUniformLocation(renderer.program, "cutCount");
-    renderer.cuts = gl.getUniformLocation(renderer.program, "cuts");
     GLint range[2] = {0, 0};
     GLint precision = 0;
     gl.getShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
-    renderer.highPrecision = precision >= 23;
-    gl.useProgram(renderer.program);
-    gl.uniform1i(gl.getUniformLocation(renderer.program, "textureUnit"), 0);
+    renderer().highPrecision = precision >= 23;
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexShader, error);
+    if (!vertex)
+        return false;
+    // Without high precision nothing is cut per pixel: the program of no cuts is all it needs.
+    const int counts = renderer().highPrecision ? maxClipPlanes + 1 : 1;
+    bool made = true;
+    for (int count = 0; count < counts && made; ++count)
+        made = makeProgram(renderer().programs[count], count, vertex, error);
+    gl.deleteShader(vertex);
+    if (!made)
+        return false;  // gl11::start stops the layer, the programs with it
     for (GLuint attribute : {PositionAttribute, ColourAttribute, TexCoordAttribute})
         gl.enableVertexAttribArray(attribute);
-    gl.genBuffers(1, &renderer.streamBuffer);
+    gl.genBuffers(1, &renderer().streamBuffer);
     return true;
 }
 
 void stopRenderer()
 {
     const Gles2Api& gl = api();
-    if (renderer.streamBuffer)
-        gl.deleteBuffers(1, &renderer.streamBuffer);
-    if (renderer.program)
-        gl.deleteProgram(renderer.program);
-    renderer = Renderer{};
+    if (renderer().streamBuffer)
+        gl.deleteBuffers(1, &renderer().streamBuffer);
+    for (const Program& program : renderer().programs) {
+        if (program.id)
+            gl.deleteProgram(program.id);
+    }
 }
 
-void drawVertices(GLenum mode, const Vertex* vertices, int count, const Matrix& modelViewProjection,
-                  const FragmentCuts& cuts)
+void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
+                   const FragmentCuts& cuts)
 {
-    if (count <= 0)
-        return;
-    toClipCoordinates(vertices, count, modelViewProjection);
-    const Gles2Api& gl = api();
-    gl.bindBuffer(GL_ARRAY_BUFFER, renderer.streamBuffer);
-    gl.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex)) * count,
-                  renderer.upload.data(), GL_STREAM_DRAW);
-    prepareDraw(cuts);
-    gl.drawArrays(mode, 0, count);
+    bool prepared = false;
+    for (const auto& [mode, vertices] :
+         {std::pair{GL_TRIANGLES, &pieces.triangles}, std::pair{GL_LINES, &pieces.lines},
+          std::pair{GL_POINTS, &pieces.points}}) {
+        if (vertices->empty())
+            continue;
+        if (!prepared)
+            prepareDraw(cuts);
+        prepared = true;
+        drawVertices(static_cast<GLenum>(mode), *vertices, modelViewProjection);
+    }
 }
 
-bool cutsPerPixel() { return renderer.highPrecision; }
+bool cutsPerPixel() { return renderer().highPrecision; }
 
 }  // namespace gl11

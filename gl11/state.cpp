@@ -1,19 +1,14 @@
-// The layer's state and its plain commands: the enable switches, glPushAttrib and
-// glPopAttrib, the commands GLES 2 has as they are (blending, culling, depth, clearing, the
-// viewport), the draw buffer, the strings and the error flag; start and stop.
+// The layer's state and what every part shares: the error flag, the enable switches and their
+// glPushAttrib and glPopAttrib, the GLES 2 state re-sent by attribute group, the queries
+// GL never records (glIsEnabled, glGetString, glGetError) and glFlush; start and stop.
 #include "gl11/gl11.h"
 
-#include "gl11/fragment_cuts.h"
-
-#include "gl11/lists.h"
-#include "gl11/renderer.h"
 #include "gl11/state.h"
 
 namespace gl11 {
 namespace {
 
 State layer;
-std::string versionText;
 
 // A switch of GL 1.1, whether GLES 2 applies it (the rest the layer applies itself or only
 // keeps), and the attribute group that saves it besides GL_ENABLE_BIT.
@@ -80,6 +75,11 @@ const SwitchName* findSwitch(GLenum capability)
 
 int index(Switch s) { return static_cast<int>(s); }
 
+bool inGroups(const SwitchName& name, GLbitfield groups)
+{
+    return (groups & (GL_ENABLE_BIT | name.group)) != 0;
+}
+
 void setSwitch(GLenum capability, bool on)
 {
     const SwitchName* name = findSwitch(capability);
@@ -92,44 +92,33 @@ void setSwitch(GLenum capability, bool on)
         on ? api().enable(capability) : api().disable(capability);
 }
 
-void copyArray(const float (&from)[4], float (&to)[4])
+template <class T, std::size_t n> void copyArray(const T (&from)[n], T (&to)[n])
 {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         to[i] = from[i];
 }
 
-// Restores the switches of the groups in mask (all of them for GL_ENABLE_BIT).
-void restoreSwitches(const Attributes& saved, GLbitfield mask)
-{
-    for (const SwitchName& name : switchNames) {
-        if ((mask & (GL_ENABLE_BIT | name.group)) != 0)
-            layer.attributes.switches[index(name.which)] = saved.switches[index(name.which)];
-    }
-}
-
+// Restores the state of the groups in mask (every switch for GL_ENABLE_BIT).
 void restoreGroups(const Attributes& saved, GLbitfield mask)
 {
     Attributes& a = layer.attributes;
-    restoreSwitches(saved, mask);
+    for (const SwitchName& name : switchNames) {
+        if (inGroups(name, mask))
+            a.switches[index(name.which)] = saved.switches[index(name.which)];
+    }
     if (mask & GL_CURRENT_BIT) {
         copyArray(saved.colour, a.colour);
         copyArray(saved.texCoord, a.texCoord);
     }
     if (mask & GL_TRANSFORM_BIT) {
         a.matrixMode = saved.matrixMode;
-        for (int i = 0; i < maxClipPlanes; ++i) {
-            for (int k = 0; k < 4; ++k)
-                a.clipPlanes[i][k] = saved.clipPlanes[i][k];
-        }
+        for (int i = 0; i < maxClipPlanes; ++i)
+            copyArray(saved.clipPlanes[i], a.clipPlanes[i]);
     }
-    if (mask & GL_VIEWPORT_BIT) {
-        for (int i = 0; i < 4; ++i)
-            a.viewport[i] = saved.viewport[i];
-    }
-    if (mask & GL_SCISSOR_BIT) {
-        for (int i = 0; i < 4; ++i)
-            a.scissor[i] = saved.scissor[i];
-    }
+    if (mask & GL_VIEWPORT_BIT)
+        copyArray(saved.viewport, a.viewport);
+    if (mask & GL_SCISSOR_BIT)
+        copyArray(saved.scissor, a.scissor);
     if (mask & GL_COLOR_BUFFER_BIT) {
         a.blendSource = saved.blendSource;
         a.blendDestination = saved.blendDestination;
@@ -150,44 +139,9 @@ void restoreGroups(const Attributes& saved, GLbitfield mask)
     }
 }
 
-bool knownHintTarget(GLenum target)
-{
-    return target == GL_PERSPECTIVE_CORRECTION_HINT || target == GL_POINT_SMOOTH_HINT ||
-           target == GL_LINE_SMOOTH_HINT || target == GL_POLYGON_SMOOTH_HINT ||
-           target == GL_FOG_HINT;
-}
-
-// What glDrawBuffer may name: the one drawing buffer under any of its GL names, or none.
-bool drawsColour(GLenum buffer, bool& known)
-{
-    known = true;
-    switch (buffer) {
-    case GL_FRONT:
-    case GL_BACK:
-    case GL_LEFT:
-    case GL_FRONT_LEFT:
-    case GL_BACK_LEFT:
-    case GL_FRONT_AND_BACK:
-        return true;
-    case GL_NONE:
-        return false;
-    default:
-        known = false;
-        return false;
-    }
-}
-
-void applyDrawBuffer()
-{
-    bool known = false;
-    const GLboolean on = drawsColour(layer.attributes.drawBuffer, known) ? GL_TRUE : GL_FALSE;
-    api().colorMask(on, on, on, on);
-}
-
 }  // namespace
 
 State& state() { return layer; }
-const Gles2Api& api() { return *layer.api; }
 
 void recordError(GLenum error)
 {
@@ -205,6 +159,16 @@ bool switchFor(GLenum capability, Switch& result)
 
 bool switchOn(Switch s) { return layer.attributes.switches[index(s)]; }
 
+unsigned enabledPlaneBits()
+{
+    unsigned bits = 0;
+    for (int i = 0; i < maxClipPlanes; ++i) {
+        if (switchOn(clipPlaneSwitch(i)))
+            bits |= 1u << i;
+    }
+    return bits;
+}
+
 MatrixStack& currentStack()
 {
     switch (layer.attributes.matrixMode) {
@@ -219,34 +183,43 @@ MatrixStack& currentStack()
 
 bool refusedInsidePrimitive()
 {
-    if (!layer.insidePrimitive)
+    if (!layer.immediate.inside)
         return false;
     recordError(GL_INVALID_OPERATION);
     return true;
 }
 
-void applyAttributes(GLbitfield)
+void applyAttributes(GLbitfield groups)
 {
     const Gles2Api& gl = api();
     const Attributes& a = layer.attributes;
     for (const SwitchName& name : switchNames) {
-        if (name.passedOn)
+        if (name.passedOn && inGroups(name, groups))
             a.switches[index(name.which)] ? gl.enable(name.capability)
                                           : gl.disable(name.capability);
     }
-    gl.disable(GL_DITHER);
-    gl.blendFunc(a.blendSource, a.blendDestination);
-    gl.clearColor(a.clearColour[0], a.clearColour[1], a.clearColour[2], a.clearColour[3]);
-    applyDrawBuffer();
-    gl.depthFunc(a.depthFunction);
-    gl.clearDepthf(static_cast<GLfloat>(a.clearDepth));
-    gl.cullFace(a.cullFaceMode);
-    gl.frontFace(a.frontFace);
-    gl.viewport(a.viewport[0], a.viewport[1], a.viewport[2], a.viewport[3]);
-    gl.scissor(a.scissor[0], a.scissor[1], a.scissor[2], a.scissor[3]);
-    const auto bound = layer.textures.find(a.boundTexture);
-    if (bound != layer.textures.end())
-        gl.bindTexture(GL_TEXTURE_2D, bound->second.backend);
+    if (groups & GL_COLOR_BUFFER_BIT) {
+        gl.blendFunc(a.blendSource, a.blendDestination);
+        gl.clearColor(a.clearColour[0], a.clearColour[1], a.clearColour[2], a.clearColour[3]);
+        applyDrawBuffer();
+    }
+    if (groups & GL_DEPTH_BUFFER_BIT) {
+        gl.depthFunc(a.depthFunction);
+        gl.clearDepthf(static_cast<GLfloat>(a.clearDepth));
+    }
+    if (groups & GL_POLYGON_BIT) {
+        gl.cullFace(a.cullFaceMode);
+        gl.frontFace(a.frontFace);
+    }
+    if (groups & GL_VIEWPORT_BIT)
+        gl.viewport(a.viewport[0], a.viewport[1], a.viewport[2], a.viewport[3]);
+    if (groups & GL_SCISSOR_BIT)
+        gl.scissor(a.scissor[0], a.scissor[1], a.scissor[2], a.scissor[3]);
+    if (groups & GL_TEXTURE_BIT) {
+        const auto bound = layer.textures.find(a.boundTexture);
+        if (bound != layer.textures.end())
+            gl.bindTexture(GL_TEXTURE_2D, bound->second.backend);
+    }
 }
 
 bool start(const Gles2Api& gles, std::string& error)
@@ -263,10 +236,11 @@ bool start(const Gles2Api& gles, std::string& error)
         stop();
         return false;
     }
+    gles.disable(GL_DITHER);  // never enabled again (see the switch table)
     applyAttributes(GL_ALL_ATTRIB_BITS);
     const GLubyte* version = gles.getString(GL_VERSION);
-    versionText = std::string("1.1 (over ") +
-                  (version ? reinterpret_cast<const char*>(version) : "OpenGL ES 2") + ")";
+    layer.version = std::string("1.1 (over ") +
+                    (version ? reinterpret_cast<const char*>(version) : "OpenGL ES 2") + ")";
     return true;
 }
 
@@ -274,242 +248,81 @@ void stop()
 {
     if (!layer.api)
         return;
-    stopLists();
     stopRenderer();
     for (const auto& entry : layer.textures)
         layer.api->deleteTextures(1, &entry.second.backend);
     layer = State{};
 }
 
+namespace exec {
+
+void enable(GLenum capability) { setSwitch(capability, true); }
+
+void disable(GLenum capability) { setSwitch(capability, false); }
+
+void pushAttrib(GLbitfield mask)
+{
+    if (layer.attributeDepth == attributeStackDepth) {
+        recordError(GL_STACK_OVERFLOW);
+        return;
+    }
+    layer.attributeStack[layer.attributeDepth++] = {mask, layer.attributes};
+}
+
+void popAttrib()
+{
+    if (layer.attributeDepth == 0) {
+        recordError(GL_STACK_UNDERFLOW);
+        return;
+    }
+    const State::SavedAttributes& saved = layer.attributeStack[--layer.attributeDepth];
+    restoreGroups(saved.values, saved.mask);
+    applyAttributes(saved.mask);
+}
+
+}  // namespace exec
 }  // namespace gl11
-
-using gl11::makeOp;
-using gl11::OpCode;
-using gl11::record;
-using gl11::recordError;
-using gl11::refusedInsidePrimitive;
-using gl11::state;
-
-void glEnable(GLenum capability)
-{
-    if (record(makeOp(OpCode::Enable, {static_cast<GLint>(capability)})) ||
-        refusedInsidePrimitive())
-        return;
-    gl11::setSwitch(capability, true);
-}
-
-void glDisable(GLenum capability)
-{
-    if (record(makeOp(OpCode::Disable, {static_cast<GLint>(capability)})) ||
-        refusedInsidePrimitive())
-        return;
-    gl11::setSwitch(capability, false);
-}
 
 GLboolean glIsEnabled(GLenum capability)
 {
     gl11::Switch which{};
-    if (refusedInsidePrimitive())
+    if (gl11::refusedInsidePrimitive())
         return GL_FALSE;
     if (!gl11::switchFor(capability, which)) {
-        recordError(GL_INVALID_ENUM);
+        gl11::recordError(GL_INVALID_ENUM);
         return GL_FALSE;
     }
     return gl11::switchOn(which) ? GL_TRUE : GL_FALSE;
 }
 
-void glPushAttrib(GLbitfield mask)
-{
-    if (record(makeOp(OpCode::PushAttrib, {static_cast<GLint>(mask)})) || refusedInsidePrimitive())
-        return;
-    gl11::State& s = state();
-    if (s.attributeDepth == gl11::attributeStackDepth) {
-        recordError(GL_STACK_OVERFLOW);
-        return;
-    }
-    s.attributeStack[s.attributeDepth++] = {mask, s.attributes};
-}
-
-void glPopAttrib()
-{
-    if (record(makeOp(OpCode::PopAttrib)) || refusedInsidePrimitive())
-        return;
-    gl11::State& s = state();
-    if (s.attributeDepth == 0) {
-        recordError(GL_STACK_UNDERFLOW);
-        return;
-    }
-    const gl11::State::SavedAttributes& saved = s.attributeStack[--s.attributeDepth];
-    gl11::restoreGroups(saved.values, saved.mask);
-    gl11::applyAttributes(saved.mask);
-}
-
-void glBlendFunc(GLenum source, GLenum destination)
-{
-    if (record(makeOp(OpCode::BlendFunc,
-                      {static_cast<GLint>(source), static_cast<GLint>(destination)})) ||
-        refusedInsidePrimitive())
-        return;
-    state().attributes.blendSource = source;
-    state().attributes.blendDestination = destination;
-    gl11::api().blendFunc(source, destination);
-}
-
-void glCullFace(GLenum mode)
-{
-    if (record(makeOp(OpCode::CullFace, {static_cast<GLint>(mode)})) || refusedInsidePrimitive())
-        return;
-    state().attributes.cullFaceMode = mode;
-    gl11::api().cullFace(mode);
-}
-
-void glFrontFace(GLenum mode)
-{
-    if (record(makeOp(OpCode::FrontFace, {static_cast<GLint>(mode)})) || refusedInsidePrimitive())
-        return;
-    state().attributes.frontFace = mode;
-    gl11::api().frontFace(mode);
-}
-
-void glDepthFunc(GLenum function)
-{
-    if (record(makeOp(OpCode::DepthFunc, {static_cast<GLint>(function)})) ||
-        refusedInsidePrimitive())
-        return;
-    state().attributes.depthFunction = function;
-    gl11::api().depthFunc(function);
-}
-
-void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
-{
-    if (record(makeOp(OpCode::ClearColour, {}, {red, green, blue, alpha})) ||
-        refusedInsidePrimitive())
-        return;
-    float* c = state().attributes.clearColour;
-    c[0] = red;
-    c[1] = green;
-    c[2] = blue;
-    c[3] = alpha;
-    gl11::api().clearColor(red, green, blue, alpha);
-}
-
-void glClearDepth(GLclampd depth)
-{
-    const double value[4] = {depth, 0.0, 0.0, 0.0};
-    if (record(makeOp(OpCode::ClearDepth, {}, {}, value)) || refusedInsidePrimitive())
-        return;
-    const double clamped = depth < 0.0 ? 0.0 : depth > 1.0 ? 1.0 : depth;
-    state().attributes.clearDepth = clamped;
-    gl11::api().clearDepthf(static_cast<GLfloat>(clamped));
-}
-
-void glClear(GLbitfield mask)
-{
-    if (record(makeOp(OpCode::Clear, {static_cast<GLint>(mask)})) || refusedInsidePrimitive())
-        return;
-    constexpr GLbitfield known =
-        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT;
-    if ((mask & ~known) != 0) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    // There is no accumulation buffer to clear.
-    const GLbitfield buffers = mask & ~static_cast<GLbitfield>(GL_ACCUM_BUFFER_BIT);
-    if (buffers != 0)
-        gl11::api().clear(buffers);
-    gl11::forgetCutLines();  // a new picture: its seams are its own
-}
-
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    if (record(makeOp(OpCode::Viewport, {x, y, width, height})) || refusedInsidePrimitive())
-        return;
-    if (width < 0 || height < 0) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    GLint* v = state().attributes.viewport;
-    v[0] = x;
-    v[1] = y;
-    v[2] = width;
-    v[3] = height;
-    gl11::api().viewport(x, y, width, height);
-}
-
-void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    if (record(makeOp(OpCode::Scissor, {x, y, width, height})) || refusedInsidePrimitive())
-        return;
-    if (width < 0 || height < 0) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    GLint* box = state().attributes.scissor;
-    box[0] = x;
-    box[1] = y;
-    box[2] = width;
-    box[3] = height;
-    gl11::api().scissor(x, y, width, height);
-}
-
-void glHint(GLenum target, GLenum mode)
-{
-    if (record(makeOp(OpCode::Hint, {static_cast<GLint>(target), static_cast<GLint>(mode)})) ||
-        refusedInsidePrimitive())
-        return;
-    // Hints ask for nothing this layer could give: WebGL interpolates with perspective and
-    // does not smooth.
-    const bool knownMode = mode == GL_FASTEST || mode == GL_NICEST || mode == GL_DONT_CARE;
-    if (!gl11::knownHintTarget(target) || !knownMode)
-        recordError(GL_INVALID_ENUM);
-}
-
-void glDrawBuffer(GLenum buffer)
-{
-    if (record(makeOp(OpCode::DrawBuffer, {static_cast<GLint>(buffer)})) ||
-        refusedInsidePrimitive())
-        return;
-    bool known = false;
-    gl11::drawsColour(buffer, known);
-    if (!known) {
-        // The right buffers of a stereo context and the auxiliary ones do not exist here.
-        const bool absent = buffer == GL_RIGHT || buffer == GL_FRONT_RIGHT ||
-                            buffer == GL_BACK_RIGHT || (buffer >= GL_AUX0 && buffer <= GL_AUX3);
-        recordError(absent ? GL_INVALID_OPERATION : GL_INVALID_ENUM);
-        return;
-    }
-    state().attributes.drawBuffer = buffer;
-    gl11::applyDrawBuffer();
-}
-
 void glFlush()
 {
-    if (refusedInsidePrimitive())
+    if (gl11::refusedInsidePrimitive())
         return;
     gl11::api().flush();
 }
 
 const GLubyte* glGetString(GLenum name)
 {
-    if (refusedInsidePrimitive())
+    if (gl11::refusedInsidePrimitive())
         return nullptr;
     switch (name) {
     case GL_VENDOR:
     case GL_RENDERER:
         return gl11::api().getString(name);
     case GL_VERSION:
-        return reinterpret_cast<const GLubyte*>(gl11::versionText.c_str());
+        return reinterpret_cast<const GLubyte*>(gl11::state().version.c_str());
     case GL_EXTENSIONS:
         return reinterpret_cast<const GLubyte*>("");
     default:
-        recordError(GL_INVALID_ENUM);
+        gl11::recordError(GL_INVALID_ENUM);
         return nullptr;
     }
 }
 
 GLenum glGetError()
 {
-    gl11::State& s = state();
+    gl11::State& s = gl11::state();
     if (s.error != GL_NO_ERROR) {
         const GLenum error = s.error;
         s.error = GL_NO_ERROR;

@@ -1,18 +1,28 @@
-// The GL 1.1 layer's state, one per process (one context, one thread), and the helpers every
-// part of the layer shares: the error flag, the enable switches, the current matrices.
+// The GL 1.1 layer's state, one per process (one context, one thread), all of it in one
+// State reached through state(): every part of the layer keeps its part there (the lists, the
+// lines cut in the picture, the renderer's objects, the draw path's scratch), so gl11::start
+// and gl11::stop set all of it. Beside it, the helpers every part shares: the error flag, the
+// enable switches, the current matrices.
 #pragma once
 
 #include <map>
-#include <vector>
+#include <string>
 
 #include "gl11/clipping.h"
+#include "gl11/fragment_cuts.h"
 #include "gl11/gles2_api.h"
+#include "gl11/lists.h"
 #include "gl11/matrix.h"
+#include "gl11/primitives.h"
+#include "gl11/renderer.h"
 
 namespace gl11 {
 
 // The enable switches of GL 1.1. Applied: those passed on to GLES 2, and the texture and
-// the clip planes, which the layer applies itself; the rest are kept only (see gl11.h).
+// the clip planes, which the layer applies itself. The rest, from Dither on, are kept for GL
+// fidelity (they answer glIsEnabled, and glPushAttrib saves them) but not applied (see
+// gl11.h): the core never turns them on, and dithering, on from the start, GL lets an
+// implementation leave out.
 enum class Switch {
     Blend,
     CullFace,
@@ -89,6 +99,13 @@ struct Texture {
     GLenum wrapT = GL_REPEAT;
 };
 
+// Immediate mode: the primitive between glBegin and glEnd.
+struct Immediate {
+    bool inside = false;
+    GLenum mode = GL_POINTS;
+    Batch batch;  // its vertices, each with the current colour and texture coordinate
+};
+
 struct State {
     const Gles2Api* api = nullptr;
     GLenum error = GL_NO_ERROR;
@@ -103,14 +120,17 @@ struct State {
     MatrixStack textureMatrix;
     std::map<GLuint, Texture> textures;
     GLuint nextTextureName = 1;
-    // Immediate mode: the primitive between glBegin and glEnd.
-    bool insidePrimitive = false;
-    GLenum primitiveMode = GL_POINTS;
-    std::vector<Vertex> primitiveVertices;
+    Immediate immediate;
+    unsigned pictures = 0;  // glClear begins a picture
+    std::string version;    // glGetString(GL_VERSION)
+    Lists lists;
+    CutLines cutLines;
+    Drawing drawing;
+    Renderer renderer;
 };
 
 State& state();
-const Gles2Api& api();
+inline const Gles2Api& api() { return *state().api; }
 
 // Keeps the first error since the last glGetError, as GL does.
 void recordError(GLenum error);
@@ -122,24 +142,21 @@ inline Switch clipPlaneSwitch(int i)
 {
     return static_cast<Switch>(static_cast<int>(Switch::ClipPlane0) + i);
 }
+// Bit i: GL's plane i is enabled.
+unsigned enabledPlaneBits();
 
 // The matrix stack glMatrixMode selected.
 MatrixStack& currentStack();
-
-// Between glBegin and glEnd only vertex, colour and texture-coordinate commands are allowed;
-// any other records GL_INVALID_OPERATION. True when the caller must do nothing.
-bool refusedInsidePrimitive();
 
 // The texture bound to GL_TEXTURE_2D, if it can be sampled (its image defined and its
 // filters and wraps fit what it is): null when texturing has no effect.
 const Texture* sampledTexture();
 
-// Commands a display list replays that have no GL 1.1 entry point in this set.
-void multiplyCurrentMatrix(const Matrix& m);
-void addVertex(float x, float y, float z, float w);
-void setTexCoord(float s, float t, float r, float q);
+// The colour mask the draw buffer asks for, sent to GLES 2: none for GL_NONE.
+void applyDrawBuffer();
 
-// Re-sends the GLES 2 side of the state in `groups` (glPopAttrib's bits), after a restore.
+// Re-sends the GLES 2 side of the state in `groups` (glPushAttrib's bits; GL_ENABLE_BIT the
+// switches GLES 2 applies), after a restore or at the start.
 void applyAttributes(GLbitfield groups);
 
 }  // namespace gl11

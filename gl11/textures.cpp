@@ -1,7 +1,6 @@
 // Texture objects of GL 1.1 over GLES 2 textures: names the caller may choose, the formats
 // and parameters GL 1.1 writes mapped to what GLES 2 takes, and whether a texture can be
 // sampled at all (GL 1.1 draws untextured where GLES 2 would sample black).
-#include "gl11/lists.h"
 #include "gl11/state.h"
 
 namespace gl11 {
@@ -10,7 +9,8 @@ namespace {
 bool powerOfTwo(GLsizei n) { return n > 0 && (n & (n - 1)) == 0; }
 
 // GL 1.1's internal formats (component counts and sized formats) as the base format GLES 2
-// takes; 0 for a format it has no equal of.
+// takes; 0 for a format it has no equal of. The core uploads GL_RGBA and copies GL_LUMINANCE;
+// the rest are GL 1.1's, kept for GL fidelity.
 GLenum baseFormat(GLint internalFormat)
 {
     switch (internalFormat) {
@@ -124,67 +124,24 @@ const Texture* sampledTexture()
     return !mipmapped && wrapsFit ? texture : nullptr;
 }
 
-}  // namespace gl11
+namespace exec {
 
-using gl11::makeOp;
-using gl11::OpCode;
-using gl11::record;
-using gl11::recordError;
-using gl11::refusedInsidePrimitive;
-using gl11::state;
-
-void glGenTextures(GLsizei count, GLuint* names)
+void bindTexture(GLenum target, GLuint name)
 {
-    if (refusedInsidePrimitive())
-        return;
-    if (count < 0) {
-        recordError(GL_INVALID_VALUE);
-        return;
-    }
-    for (GLsizei i = 0; i < count; ++i) {
-        while (state().textures.count(state().nextTextureName) != 0)
-            ++state().nextTextureName;
-        names[i] = state().nextTextureName;
-        gl11::textureNamed(names[i]);
-    }
-}
-
-void glBindTexture(GLenum target, GLuint name)
-{
-    if (record(
-            makeOp(OpCode::BindTexture, {static_cast<GLint>(target), static_cast<GLint>(name)})) ||
-        refusedInsidePrimitive())
-        return;
     if (target != GL_TEXTURE_2D) {
         recordError(GL_INVALID_ENUM);
         return;
     }
     // GL 1.1 makes the texture of any name on its first bind.
-    const gl11::Texture& texture = gl11::textureNamed(name);
+    const Texture& texture = textureNamed(name);
     state().attributes.boundTexture = name;
-    gl11::api().bindTexture(GL_TEXTURE_2D, texture.backend);
+    api().bindTexture(GL_TEXTURE_2D, texture.backend);
 }
 
-void glTexParameteri(GLenum target, GLenum name, GLint value)
-{
-    if (record(makeOp(OpCode::TexParameter,
-                      {static_cast<GLint>(target), static_cast<GLint>(name), value})) ||
-        refusedInsidePrimitive())
-        return;
-    gl11::setParameter(target, name, value);
-}
+void texParameter(GLenum target, GLenum name, GLint value) { setParameter(target, name, value); }
 
-void glTexParameterf(GLenum target, GLenum name, GLfloat value)
+void texEnv(GLenum target, GLenum name, GLfloat value)
 {
-    glTexParameteri(target, name, static_cast<GLint>(value));
-}
-
-void glTexEnvf(GLenum target, GLenum name, GLfloat value)
-{
-    if (record(makeOp(OpCode::TexEnv, {static_cast<GLint>(target), static_cast<GLint>(name)},
-                      {value})) ||
-        refusedInsidePrimitive())
-        return;
     const GLenum mode = static_cast<GLenum>(value);
     if (target != GL_TEXTURE_ENV || name != GL_TEXTURE_ENV_MODE ||
         (mode != GL_MODULATE && mode != GL_REPLACE && mode != GL_DECAL && mode != GL_BLEND)) {
@@ -194,49 +151,67 @@ void glTexEnvf(GLenum target, GLenum name, GLfloat value)
     state().attributes.textureEnvironment = mode;
 }
 
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                  GLint border, GLenum format, GLenum type, const GLvoid* pixels)
+void copyTexImage(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
+                  GLsizei width, GLsizei height, GLint border)
 {
-    if (gl11::makingList() || refusedInsidePrimitive()) {
-        // Recording the image would mean copying it; no caller of this layer does.
-        if (gl11::makingList())
-            recordError(GL_INVALID_OPERATION);
+    const GLenum base = baseFormat(static_cast<GLint>(internalFormat));
+    if (target != GL_TEXTURE_2D || base == 0) {
+        recordError(target != GL_TEXTURE_2D ? GL_INVALID_ENUM : GL_INVALID_VALUE);
         return;
     }
-    if (target != GL_TEXTURE_2D) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    const GLenum base = gl11::baseFormat(internalFormat);
-    if (base == 0 || base != format) {
-        // GLES 2 converts nothing: the image must come in the format it is kept in.
-        recordError(base == 0 ? GL_INVALID_VALUE : GL_INVALID_OPERATION);
-        return;
-    }
-    gl11::Texture* texture = gl11::boundTexture();
-    gl11::api().texImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(base), width, height, border,
-                           format, type, pixels);
-    if (gl11::backendSucceeded() && level == 0 && texture) {
+    Texture* texture = boundTexture();
+    api().copyTexImage2D(GL_TEXTURE_2D, level, base, x, y, width, height, border);
+    if (backendSucceeded() && level == 0 && texture) {
         texture->width = width;
         texture->height = height;
     }
 }
 
-void glCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
-                      GLsizei width, GLsizei height, GLint border)
+}  // namespace exec
+}  // namespace gl11
+
+// Never recorded: GL runs glGenTextures at once, and a list refuses glTexImage2D (see gl11.h).
+
+void glGenTextures(GLsizei count, GLuint* names)
 {
-    if (record(makeOp(OpCode::CopyTexImage,
-                      {static_cast<GLint>(target), level, static_cast<GLint>(internalFormat), x, y,
-                       width, height, border})) ||
-        refusedInsidePrimitive())
+    if (gl11::refusedInsidePrimitive())
         return;
-    const GLenum base = gl11::baseFormat(static_cast<GLint>(internalFormat));
-    if (target != GL_TEXTURE_2D || base == 0) {
-        recordError(target != GL_TEXTURE_2D ? GL_INVALID_ENUM : GL_INVALID_VALUE);
+    if (count < 0) {
+        gl11::recordError(GL_INVALID_VALUE);
+        return;
+    }
+    gl11::State& s = gl11::state();
+    for (GLsizei i = 0; i < count; ++i) {
+        while (s.textures.count(s.nextTextureName) != 0)
+            ++s.nextTextureName;
+        names[i] = s.nextTextureName;
+        gl11::textureNamed(names[i]);
+    }
+}
+
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels)
+{
+    if (gl11::makingList()) {
+        // Recording the image would mean copying it; no caller of this layer does.
+        gl11::recordError(GL_INVALID_OPERATION);
+        return;
+    }
+    if (gl11::refusedInsidePrimitive())
+        return;
+    if (target != GL_TEXTURE_2D) {
+        gl11::recordError(GL_INVALID_ENUM);
+        return;
+    }
+    const GLenum base = gl11::baseFormat(internalFormat);
+    if (base == 0 || base != format) {
+        // GLES 2 converts nothing: the image must come in the format it is kept in.
+        gl11::recordError(base == 0 ? GL_INVALID_VALUE : GL_INVALID_OPERATION);
         return;
     }
     gl11::Texture* texture = gl11::boundTexture();
-    gl11::api().copyTexImage2D(GL_TEXTURE_2D, level, base, x, y, width, height, border);
+    gl11::api().texImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(base), width, height, border,
+                           format, type, pixels);
     if (gl11::backendSucceeded() && level == 0 && texture) {
         texture->width = width;
         texture->height = height;

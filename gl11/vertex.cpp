@@ -1,33 +1,45 @@
 // Immediate mode: glBegin and glEnd with the vertices between them, each taking the current
 // colour and texture coordinate of the moment it is given.
-#include "gl11/lists.h"
-#include "gl11/primitives.h"
 #include "gl11/state.h"
 
-namespace gl11 {
-namespace {
+namespace gl11::exec {
 
-Assembled pieces;
-
-void setColour(float r, float g, float b, float a)
+void begin(GLenum mode)
 {
-    if (record(makeOp(OpCode::Colour, {}, {r, g, b, a})))
+    Immediate& immediate = state().immediate;
+    if (immediate.inside) {
+        recordError(GL_INVALID_OPERATION);
         return;
-    float* c = state().attributes.colour;
-    c[0] = r;
-    c[1] = g;
-    c[2] = b;
-    c[3] = a;
+    }
+    if (!primitiveMode(mode)) {
+        recordError(GL_INVALID_ENUM);
+        return;
+    }
+    immediate.inside = true;
+    immediate.mode = mode;
+    immediate.batch.vertices.clear();
 }
 
-}  // namespace
-
-void addVertex(float x, float y, float z, float w)
+void end()
 {
-    if (record(makeOp(OpCode::Vertex, {}, {x, y, z, w})))
-        return;
     State& s = state();
-    if (!s.insidePrimitive)
+    Immediate& immediate = s.immediate;
+    if (!immediate.inside) {
+        recordError(GL_INVALID_OPERATION);
+        return;
+    }
+    immediate.inside = false;
+    Batch& batch = immediate.batch;
+    batch.primitives.assign(1, {immediate.mode, 0, static_cast<int>(batch.vertices.size())});
+    batch.clipped = false;  // new vertices
+    const Matrix& modelView = s.modelView.current();
+    drawBatch(batch, enabledPlanes(modelView), modelView);
+}
+
+void vertex(float x, float y, float z, float w)
+{
+    State& s = state();
+    if (!s.immediate.inside)
         return;  // GL leaves a vertex outside glBegin and glEnd undefined: it is dropped
     Vertex v{};
     const float position[4] = {x, y, z, w};
@@ -36,13 +48,20 @@ void addVertex(float x, float y, float z, float w)
         v.colour[i] = s.attributes.colour[i];
         v.texCoord[i] = s.attributes.texCoord[i];
     }
-    s.primitiveVertices.push_back(v);
+    s.immediate.batch.vertices.push_back(v);
 }
 
-void setTexCoord(float s, float t, float r, float q)
+void colour(float red, float green, float blue, float alpha)
 {
-    if (record(makeOp(OpCode::TexCoord, {}, {s, t, r, q})))
-        return;
+    float* c = state().attributes.colour;
+    c[0] = red;
+    c[1] = green;
+    c[2] = blue;
+    c[3] = alpha;
+}
+
+void texCoord(float s, float t, float r, float q)
+{
     float* c = state().attributes.texCoord;
     c[0] = s;
     c[1] = t;
@@ -50,64 +69,4 @@ void setTexCoord(float s, float t, float r, float q)
     c[3] = q;
 }
 
-}  // namespace gl11
-
-using gl11::makeOp;
-using gl11::OpCode;
-using gl11::record;
-using gl11::recordError;
-using gl11::state;
-
-void glBegin(GLenum mode)
-{
-    if (record(makeOp(OpCode::Begin, {static_cast<GLint>(mode)})))
-        return;
-    gl11::State& s = state();
-    if (s.insidePrimitive) {
-        recordError(GL_INVALID_OPERATION);
-        return;
-    }
-    if (!gl11::primitiveMode(mode)) {
-        recordError(GL_INVALID_ENUM);
-        return;
-    }
-    s.insidePrimitive = true;
-    s.primitiveMode = mode;
-    s.primitiveVertices.clear();
-}
-
-void glEnd()
-{
-    if (record(makeOp(OpCode::End)))
-        return;
-    gl11::State& s = state();
-    if (!s.insidePrimitive) {
-        recordError(GL_INVALID_OPERATION);
-        return;
-    }
-    s.insidePrimitive = false;
-    const gl11::Matrix& modelView = s.modelView.current();
-    const int count = static_cast<int>(s.primitiveVertices.size());
-    const gl11::FragmentCuts cuts = gl11::fragmentCuts();
-    gl11::ClipPlanes planes = gl11::enabledPlanes(modelView);
-    gl11::reachPastCutPlanes(planes, cuts.planes, s.primitiveVertices.data(), count);
-    gl11::pieces.clear();
-    gl11::assemble(s.primitiveMode, s.primitiveVertices.data(), count, planes, gl11::pieces);
-    gl11::drawAssembled(gl11::pieces, gl11::multiply(s.projection.current(), modelView), cuts);
-}
-
-void glVertex2f(GLfloat x, GLfloat y) { gl11::addVertex(x, y, 0.0f, 1.0f); }
-
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { gl11::addVertex(x, y, z, 1.0f); }
-
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue)
-{
-    gl11::setColour(red, green, blue, 1.0f);
-}
-
-void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha)
-{
-    gl11::setColour(red, green, blue, alpha);
-}
-
-void glTexCoord2f(GLfloat s, GLfloat t) { gl11::setTexCoord(s, t, 0.0f, 1.0f); }
+}  // namespace gl11::exec

@@ -37,7 +37,13 @@ TEST(Gl11Matrix, PerspectiveAndLookAtAsGluGivesThem)
     // 90 degrees, aspect 16:9, near 1, far 20: the renderer's projection.
     const float perspective[16] = {
         0.5625f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -21.0f / 19.0f, -1, 0, 0, -40.0f / 19.0f, 0};
-    expectNear(gl11::perspective(90.0, 1280.0 / 720.0, 1.0, 20.0), perspective);
+    expectNear(gl11::perspective(90.0, 1280.0 / 720.0, 1.0, 20.0).value(), perspective);
+    // A degenerate volume has no matrix: GLU then leaves the current one, glOrtho reports it.
+    EXPECT_FALSE(gl11::perspective(90.0, 1.0, 5.0, 5.0));
+    EXPECT_FALSE(gl11::perspective(0.0, 1.0, 1.0, 20.0));
+    EXPECT_FALSE(gl11::perspective(90.0, 0.0, 1.0, 20.0));
+    EXPECT_FALSE(gl11::orthographic(0.0, 0.0, 0.0, 1.0, -1.0, 1.0));
+    EXPECT_TRUE(gl11::orthographic(0.0, 640.0, 480.0, 0.0, -1.0, 1.0));
     const double eye[3] = {0.0, 0.0, 5.5};
     const double centre[3] = {0.0, 0.0, 0.0};
     const double up[3] = {0.0, 1.0, 0.0};

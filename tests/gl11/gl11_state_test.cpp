@@ -1,127 +1,83 @@
 // The GL 1.1 layer's translation, against a GLES 2 table that records what it is given: the
 // places where a GL 1.1 emulation most easily falls short (a colour given between glBegin and
-// glEnd, gluLookAt, glIsEnabled of the texture switch, display lists, glPushAttrib,
-// GL_CLAMP, the perspective hint, the front buffer, a texture that cannot be sampled).
+// glEnd, gluLookAt, glIsEnabled of the texture switch, display lists, glPushAttrib and what
+// glPopAttrib re-sends, GL_CLAMP, the perspective hint, the draw buffer's colour mask, a
+// texture that cannot be sampled), the cut lines a picture shares, and a restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "gl11/gl11.h"
 #include "platform/gl.h"
+#include "recording_gles2.h"
 
 namespace {
 
-// What the fake GLES 2 was told.
-struct Recorded {
-    std::set<GLenum> enabled;
-    std::map<GLenum, GLint> textureParameters;
-    std::map<std::string, GLint> uniformLocations;
-    std::map<GLint, GLint> uniforms;
-    std::vector<float> lastUpload;  // floats of the last vertex upload
-    int draws = 0;
-    GLint environmentAtLastDraw = -1;
-    GLenum error = GL_NO_ERROR;
-} recorded;
+class Gl11State : public Gl11Test {};
 
-GLint location(const GLchar* name)
+// Names of the GLES 2 functions in the log, without their arguments.
+std::set<std::string> callNames()
 {
-    auto found = recorded.uniformLocations.find(name);
-    if (found != recorded.uniformLocations.end())
-        return found->second;
-    const GLint next = static_cast<GLint>(recorded.uniformLocations.size()) + 1;
-    recorded.uniformLocations[name] = next;
-    return next;
+    std::set<std::string> names;
+    for (const std::string& call : recorded.calls)
+        names.insert(call.substr(0, call.find(' ')));
+    return names;
 }
 
-// A function of any of the table's types that does nothing and answers zero.
-template <class Function> struct Ignore;
-template <class Result, class... Arguments> struct Ignore<Result (*)(Arguments...)> {
-    static Result call(Arguments...) { return Result(); }
-};
-
-void enable(GLenum cap) { recorded.enabled.insert(cap); }
-void disable(GLenum cap) { recorded.enabled.erase(cap); }
-void texParameteri(GLenum, GLenum name, GLint value) { recorded.textureParameters[name] = value; }
-void uniform1i(GLint where, GLint value) { recorded.uniforms[where] = value; }
-void bufferData(GLenum, GLsizeiptr size, const void* data, GLenum)
+bool called(const std::string& call)
 {
-    const auto* floats = static_cast<const float*>(data);
-    recorded.lastUpload.assign(floats, floats + static_cast<std::size_t>(size) / sizeof(float));
-}
-void drawArrays(GLenum, GLint, GLsizei)
-{
-    ++recorded.draws;
-    recorded.environmentAtLastDraw = recorded.uniforms[location("environment")];
-}
-void getIntegerv(GLenum, GLint* values)
-{
-    for (int i = 0; i < 4; ++i)
-        values[i] = 0;
-}
-void getStatus(GLuint, GLenum, GLint* value) { *value = 1; }
-void precisionFormat(GLenum, GLenum, GLint* range, GLint* precision)
-{
-    range[0] = range[1] = 127;
-    *precision = 23;
-}
-GLuint one() { return 1; }
-GLuint oneOf(GLenum) { return 1; }
-void names(GLsizei count, GLuint* out)
-{
-    static GLuint next = 100;
-    for (GLsizei i = 0; i < count; ++i)
-        out[i] = next++;
-}
-GLenum noError() { return GL_NO_ERROR; }
-const GLubyte* text(GLenum) { return reinterpret_cast<const GLubyte*>("fake"); }
-
-gl11::Gles2Api fakeApi()
-{
-    gl11::Gles2Api api{};
-    // Every entry first does nothing, then the ones that answer or record are set.
-#define PRISMORA_FAKE(field, name) api.field = &Ignore<decltype(api.field)>::call;
-    PRISMORA_GLES2_ENTRY_POINTS(PRISMORA_FAKE)
-#undef PRISMORA_FAKE
-    api.enable = enable;
-    api.disable = disable;
-    api.texParameteri = texParameteri;
-    api.uniform1i = uniform1i;
-    api.bufferData = bufferData;
-    api.drawArrays = drawArrays;
-    api.getIntegerv = getIntegerv;
-    api.getShaderiv = getStatus;
-    api.getProgramiv = getStatus;
-    api.getShaderPrecisionFormat = precisionFormat;
-    api.createProgram = one;
-    api.createShader = oneOf;
-    api.genBuffers = names;
-    api.genTextures = names;
-    api.getError = noError;
-    api.getString = text;
-    api.getUniformLocation = [](GLuint, const GLchar* name) { return location(name); };
-    return api;
-}
-
-// The uploaded vertices: 12 floats each, position (clip coordinates), colour, texture
-// coordinate.
-const float* vertexAt(int i) { return &recorded.lastUpload[static_cast<std::size_t>(i) * 12]; }
-
-class Gl11State : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        recorded = Recorded{};
-        std::string error;
-        ASSERT_TRUE(gl11::start(api, error)) << error;
+    for (const std::string& c : recorded.calls) {
+        if (c == call)
+            return true;
     }
-    void TearDown() override { gl11::stop(); }
+    return false;
+}
 
-    gl11::Gles2Api api = fakeApi();
-};
+// Two copies of a list clipped by two planes through the eye (the lines they are cut at
+// shared in the picture; the second copy's first line runs along the window's x axis), and a
+// primitive of its own; the planes turned by `turn` radians.
+void drawPlanesThroughTheEye(double turn)
+{
+    glViewport(0, 0, 64, 48);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, 64.0 / 48.0, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    const double a[4] = {std::cos(turn), std::sin(turn), 0.0, 0.0};
+    const double b[4] = {-std::sin(turn + 0.5), std::cos(turn + 0.5), 0.0, 0.0};
+    glNewList(1, GL_COMPILE);
+    glClipPlane(GL_CLIP_PLANE0, a);
+    glClipPlane(GL_CLIP_PLANE1, b);
+    glColor3f(1.0f, 0.5f, 0.25f);
+    glTexCoord2f(0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex2f(-2.0f, -2.0f);
+    glVertex2f(2.0f, -2.0f);
+    glVertex2f(2.0f, 2.0f);
+    glVertex2f(-2.0f, 2.0f);
+    glEnd();
+    glEndList();
+    glEnable(GL_CLIP_PLANE0);
+    glEnable(GL_CLIP_PLANE1);
+    for (float angle : {0.0f, 90.0f}) {
+        glPushMatrix();
+        glRotatef(angle, 0.0f, 0.0f, 1.0f);
+        glCallList(1);
+        glPopMatrix();
+    }
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+}
 
 TEST_F(Gl11State, ColourGivenBetweenBeginAndEndBelongsToTheVerticesAfterIt)
 {
@@ -267,6 +223,200 @@ TEST_F(Gl11State, ErrorsAsGlReportsThem)
     glEndList();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// glDrawBuffer drives the colour mask: nothing is drawn for GL_NONE, the one drawing buffer
+// for any of its names; a name of no buffer here is an error and leaves the mask as it was.
+TEST_F(Gl11State, DrawBufferSetsTheColourMask)
+{
+    enum Mask { None, All, AsBefore };
+    struct Case {
+        GLenum buffer;
+        GLenum error;
+        Mask mask;
+    };
+    const Case cases[] = {
+        {GL_NONE, GL_NO_ERROR, None},
+        {GL_BACK, GL_NO_ERROR, All},
+        {GL_FRONT, GL_NO_ERROR, All},
+        {GL_FRONT_AND_BACK, GL_NO_ERROR, All},
+        {GL_LEFT, GL_NO_ERROR, All},
+        {GL_FRONT_LEFT, GL_NO_ERROR, All},
+        {GL_BACK_LEFT, GL_NO_ERROR, All},
+        {0x1234, GL_INVALID_ENUM, AsBefore},
+        {GL_TEXTURE_2D, GL_INVALID_ENUM, AsBefore},
+        {GL_BACK_RIGHT, GL_INVALID_OPERATION, AsBefore},  // no stereo buffers
+        {GL_AUX0, GL_INVALID_OPERATION, AsBefore},        // nor auxiliary ones
+    };
+    const GLenum befores[] = {GL_NONE, GL_BACK};
+    for (const GLenum before : befores) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("from " + std::to_string(before) + " to " + std::to_string(c.buffer));
+            glDrawBuffer(before);
+            glDrawBuffer(c.buffer);
+            EXPECT_EQ(glGetError(), c.error);
+            const bool draws = c.mask == AsBefore ? before != GL_NONE : c.mask == All;
+            for (const GLboolean channel : recorded.colourMask)
+                EXPECT_EQ(channel, draws ? GL_TRUE : GL_FALSE);
+        }
+    }
+}
+
+// glPopAttrib gives GLES 2 back the state of the groups it restores, and only theirs.
+TEST_F(Gl11State, PopAttribResendsTheGles2StateOfItsGroupsOnly)
+{
+    const auto setState = [](bool changed) {
+        glViewport(changed ? 5 : 1, 2, 30, 40);
+        glScissor(changed ? 7 : 3, 4, 5, 6);
+        glBlendFunc(changed ? GL_ONE : GL_SRC_ALPHA, GL_ONE);
+        glDepthFunc(changed ? GL_ALWAYS : GL_LEQUAL);
+        glCullFace(changed ? GL_BACK : GL_FRONT);
+        glFrontFace(changed ? GL_CCW : GL_CW);
+        glBindTexture(GL_TEXTURE_2D, changed ? 0 : 7);
+        changed ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+    };
+    struct Case {
+        const char* name;
+        GLbitfield groups;
+        std::set<std::string> calls;  // the GLES 2 functions the pop calls
+        std::string restored;         // one of its calls, giving the saved value back
+    };
+    const Case cases[] = {
+        {"viewport", GL_VIEWPORT_BIT, {"Viewport"}, "Viewport 1 2 30 40"},
+        {"scissor", GL_SCISSOR_BIT, {"Scissor", "Disable"}, "Scissor 3 4 5 6"},
+        {"colour buffer",
+         GL_COLOR_BUFFER_BIT,
+         {"Enable", "BlendFunc", "ClearColor", "ColorMask"},
+         "BlendFunc 770 1"},
+        {"depth buffer",
+         GL_DEPTH_BUFFER_BIT,
+         {"Disable", "DepthFunc", "ClearDepthf"},
+         "DepthFunc 515"},
+        {"polygon", GL_POLYGON_BIT, {"Disable", "CullFace", "FrontFace"}, "CullFace 1028"},
+        {"texture", GL_TEXTURE_BIT, {"BindTexture"}, ""},
+        {"enable", GL_ENABLE_BIT, {"Enable", "Disable"}, "Enable 3042"},
+        {"lighting", GL_LIGHTING_BIT, {}, ""},  // nothing of it in GLES 2
+        {"current", GL_CURRENT_BIT, {}, ""},
+        {"transform", GL_TRANSFORM_BIT, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setState(false);
+        glPushAttrib(c.groups);
+        setState(true);
+        recorded.calls.clear();
+        glPopAttrib();
+        EXPECT_EQ(callNames(), c.calls);
+        if (!c.restored.empty()) {
+            EXPECT_TRUE(called(c.restored));
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The lines of the planes through the eye are shared within a picture: a plane a hair from one
+// drawn before takes that one's line, until glClear begins a new picture.
+TEST_F(Gl11State, CutLinesAreSharedWithinAPicture)
+{
+    const auto cutUniforms = [] {
+        std::vector<std::string> cuts;
+        for (const std::string& call : recorded.calls) {
+            if (call.rfind("Uniform4fv", 0) == 0)
+                cuts.push_back(call);
+        }
+        return cuts;
+    };
+    const double hair = 1.0e-5;  // radians: far below a pixel at this size
+    drawPlanesThroughTheEye(0.0);
+    const std::vector<std::string> straight = cutUniforms();
+    ASSERT_FALSE(straight.empty());
+    recorded.calls.clear();
+    drawPlanesThroughTheEye(hair);
+    EXPECT_EQ(firstDifference(cutUniforms(), straight), "");
+    glClear(GL_COLOR_BUFFER_BIT);
+    recorded.calls.clear();
+    drawPlanesThroughTheEye(hair);
+    const std::vector<std::string> turned = cutUniforms();
+    EXPECT_NE(firstDifference(turned, straight), "");
+    // The turned planes' own lines, as a fresh layer takes them.
+    restart();
+    drawPlanesThroughTheEye(hair);
+    EXPECT_EQ(firstDifference(cutUniforms(), turned), "");
+}
+
+// What a session may leave behind: its picture's cut lines (of planes a hair from the next
+// session's), a list the next session does not make, a list being made and a primitive open,
+// pushed matrices and attributes, switches, a texture, an error.
+void leaveEverything()
+{
+    drawPlanesThroughTheEye(1.0e-5);
+    glNewList(7, GL_COMPILE);
+    glBegin(GL_POINTS);
+    glVertex2f(0.0f, 0.0f);
+    glEnd();
+    glEndList();
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 3);
+    glDrawBuffer(GL_NONE);
+    glEnable(0x1234);  // an error, never asked for
+    glNewList(8, GL_COMPILE_AND_EXECUTE);
+    glBegin(GL_TRIANGLES);
+}
+
+// A session's frame, and how the layer answers after it.
+std::vector<std::string> sessionFrame()
+{
+    glCallList(7);  // no such list in a fresh layer
+    drawPlanesThroughTheEye(0.0);
+    GLuint textures[3] = {};
+    glGenTextures(3, textures);  // 1, 2 and 3 in a fresh layer
+    std::vector<std::string> answers = recorded.calls;
+    for (const GLuint name : textures)
+        answers.push_back("texture " + std::to_string(name));
+    // Every stack is empty in a fresh layer: each pop is an error.
+    void (*const pops[])() = {
+        [] { glPopMatrix(); },
+        [] {
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+        },
+        [] {
+            glMatrixMode(GL_TEXTURE);
+            glPopMatrix();
+        },
+        [] { glPopAttrib(); },
+    };
+    for (const auto pop : pops) {
+        pop();
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+            answers.push_back("error " + std::to_string(error));
+    }
+    const GLenum capabilities[] = {GL_BLEND, GL_TEXTURE_2D, GL_CLIP_PLANE0, GL_DITHER};
+    for (const GLenum capability : capabilities)
+        answers.push_back("enabled " + std::to_string(glIsEnabled(capability)));
+    return answers;
+}
+
+// gl11::stop and gl11::start leave nothing of the last session: the frame after a session
+// that left everything it could is the frame of a fresh layer.
+TEST_F(Gl11State, StartAfterStopBeginsAfresh)
+{
+    // The fresh layer's frame, begun with glClear: so that it shares no cut line with
+    // anything drawn before, wherever such lines might be kept.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    recorded.calls.clear();
+    const std::vector<std::string> fresh = sessionFrame();
+    restart();
+    leaveEverything();
+    restart();
+    EXPECT_EQ(firstDifference(sessionFrame(), fresh), "");
 }
 
 }  // namespace
