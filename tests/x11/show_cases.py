@@ -144,7 +144,7 @@ def case_visuals(session):
     # the picture over the whole of it, which follows its size and leaves its input alone;
     # -visual picks the visual of a window of its own, a DirectColor one too (its colormap
     # then maps every channel value to itself); a visual -visual names that cannot hold the
-    # picture is refused.
+    # picture is warned of and the best one taken instead.
     for what, accepts in (("no depth buffer", without_depth), ("no double buffer",
                                                                 single_buffered)):
         made = window_of_visual(session.x, accepts, *WINDOW)
@@ -182,13 +182,22 @@ def case_visuals(session):
     session.processes[-1].send_signal(signal.SIGTERM)
     session.expect_exit(session.processes[-1], 5, "SIGTERM", status=None)
 
+    # A visual -visual names that cannot hold the picture: warned of, and the best one used.
     refused = [info.visualid for info, glx in screen_visuals(session.x)
                if glx and not holds_picture(glx)]
     check(refused, "the X server lists no OpenGL visual that cannot hold the picture")
-    rc, _, err = session.run("-visual", hex(refused[0]))
+    prismora, window = new_window(session, "-visual", hex(refused[0]), "-geometry",
+                                  f"{size[0]}x{size[1]}+0+0")
+    session.draw_in(window, size)
+    kaleidoscope_shown(session, what=f"its own window after -visual {hex(refused[0])}")
+    prismora.send_signal(signal.SIGTERM)
+    rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
+    _, err = prismora.communicate()
     log(f"-visual {hex(refused[0])}: status {rc}: {err.strip()}")
-    check(rc == 1 and f"-visual {hex(refused[0])}: no such visual holds the picture"
-          in err, f"a visual that cannot hold the picture was not refused ({rc}):\n{err}")
+    check(rc == 0 and err.splitlines() == [
+        f"prismora: visual {hex(refused[0])}: no such visual holds the picture (OpenGL with "
+        f'RGBA and a double buffer) on display "{session.xvfb.display}"; the best one is used'],
+        f"a visual that cannot hold the picture was not warned of and left ({rc}):\n{err}")
 
 
 def window_info(session, window):
