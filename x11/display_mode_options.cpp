@@ -137,7 +137,7 @@ constexpr OptionRow optionRows[] = {
         .withNoForm("no-mirrors", "one wedge, unclipped, outlined in red")
         .alsoResource(MirrorsSetting),
     flag("fps", into<&Options::showFrameRate, parseBoolean>,
-         "show the frame rate in the lower left corner")
+         "show the frame rate, the load and the polygons of a frame in the lower left corner")
         .withNoForm("no-fps", "show none of that (the default)")
         .alsoResource(FrameRateSetting),
     valued("delay", "USEC", into<&Options::delayMicroseconds, parseDelay>,
