@@ -235,8 +235,8 @@ std::string quoted(const char* text)
     return out + "\"";
 }
 
-// A value that cannot be an option's name: a negative number is the value of the option
-// before it.
+// Whether the argument reads as a value rather than as an option: anything but an option,
+// and a negative number ("-1"), which is the value of the option before it.
 bool valueLike(const char* arg)
 {
     return !optionName(arg) || (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.';
