@@ -193,7 +193,7 @@ bool loadMaskedJpegTexture(TextureImage& image, const char* colourName, const ch
     state.decompressor.client_data = &state.recovery;
     if (runLoad(state, image, colourName, maskName))
         return true;
-    // The picture is drawn untextured, as the design wants; a developer learns why.
+    // The picture is drawn untextured, as a failed load leaves it; a developer learns why.
     char line[256];
     std::snprintf(line, sizeof(line), "texture %s not loaded: %s; drawing untextured",
                   state.picture ? state.picture : "(none)",

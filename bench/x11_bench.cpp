@@ -86,8 +86,9 @@ int main(int argc, char** argv)
         rest.push_back(argv[i]);
     const ParsedOptions parsed =
         parseDisplayModeOptions(static_cast<int>(rest.size()), rest.data());
-    if (parsed.outcome != ParseOutcome::Run) {
-        std::fprintf(stderr, "x11_bench: %s\n", parsed.error.c_str());
+    if (parsed.outcome != ParseOutcome::Run || !parsed.warnings.empty()) {
+        std::fprintf(stderr, "x11_bench: %s\n",
+                     parsed.warnings.empty() ? "-help" : parsed.warnings[0].c_str());
         return 2;
     }
     if (std::strcmp(argv[1], "first-frame") == 0) {

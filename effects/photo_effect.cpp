@@ -7,6 +7,7 @@
 #include "platform/gl.h"
 #include "platform/random_draws.h"
 #include "render/kaleidoscope_scene.h"
+#include "render/polygon_count.h"
 
 const char* const atlasColourResource = "JPEG_ZEZO_RGB";
 const char* const atlasMaskResource = "JPEG_ZEZO_MASK";
@@ -143,6 +144,7 @@ void PhotoEffect::beginDraw()
     glVertex3f(backdropHalfSide, -backdropHalfSide, backdropDepth);
     glVertex3f(-backdropHalfSide, -backdropHalfSide, backdropDepth);
     glEnd();
+    countPolygons(1);
     glPopMatrix();
 
     glEnable(GL_BLEND);

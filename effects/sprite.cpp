@@ -7,6 +7,7 @@
 #include "platform/gl.h"
 #include "platform/random_draws.h"
 #include "render/kaleidoscope_scene.h"
+#include "render/polygon_count.h"
 
 namespace {
 
@@ -92,5 +93,6 @@ void Sprite::draw() const
     glTexCoord2f(u, v);
     glVertex3f(-1.0f, 1.0f, 0.0f);
     glEnd();
+    countPolygons(1);
     glPopMatrix();
 }

@@ -1,6 +1,7 @@
 // Fuzz target: the display mode's options on any command line (the input's bytes split at
 // zero bytes into arguments), and its value parsers (window ids, geometries, delays, visuals,
-// X resource values) on any text. Every result must keep the ranges the options promise.
+// X resource values) on any text. Every result must keep the ranges the options promise, and
+// every warning and every wrong resource's message must be one line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,12 @@ void checkOptions(const DisplayModeOptions& options)
                 options.geometry.height >= 1 && options.geometry.height <= 32767);
 }
 
+void requireOneLine(const std::string& message)
+{
+    require(!message.empty() && message.find('\n') == std::string::npos &&
+            message.find('\r') == std::string::npos);
+}
+
 void checkValueParsers(const std::string& text)
 {
     std::uint32_t id = 0;
@@ -50,7 +57,9 @@ void checkValueParsers(const std::string& text)
     parseBoolean(text.c_str(), value);
     for (const ResourceName& resource : resourceNames) {
         DisplayModeOptions options;
-        applyResource(options, resource.setting, text.c_str());
+        const std::string error = applyResource(options, resource.setting, text.c_str());
+        if (!error.empty())
+            requireOneLine(error);
         checkOptions(options);
     }
 }
@@ -76,10 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ParsedOptions parsed =
         parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
-    if (parsed.outcome == ParseOutcome::Run)
-        checkOptions(parsed.options);
-    else if (parsed.outcome == ParseOutcome::Error)
-        require(!parsed.error.empty());
+    checkOptions(parsed.options);
+    // Each argument is warned of once at most: an option and its value share a warning.
+    require(parsed.warnings.size() < arguments.size());
+    for (const std::string& warning : parsed.warnings)
+        requireOneLine(warning);
     for (std::size_t i = 1; i < arguments.size() && i <= 8; ++i)
         checkValueParsers(arguments[i]);
     return 0;

@@ -98,6 +98,7 @@ bool KaleidoscopeScene::renderFrame(bool mirrors)
     // Asked in this order and only as far as needed: an effect may count its questions.
     const bool presented = !fx.accumulatesFrames() || forcedClearFrames != 0 || afterglowRuns();
     mirrorsOn = mirrors;
+    polygonCount.frame = 0;
     if (presented) {
         glDrawBuffer(GL_BACK);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -121,5 +122,6 @@ bool KaleidoscopeScene::renderFrame(bool mirrors)
     if (afterglowRuns())
         drawGlow(20, 0.02f);
     glFlush();
+    polygonCount.lastFrame = polygonCount.frame;
     return presented;
 }

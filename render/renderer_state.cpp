@@ -15,6 +15,7 @@ unsigned int glowTexture = 0;
 AngleMorph angleMorph;
 MirrorWedge morphWedge;
 EffectMaker effectMakerOverride = nullptr;
+PolygonCount polygonCount;
 
 void resetRendererState()
 {
@@ -25,6 +26,7 @@ void resetRendererState()
     angleMorph = AngleMorph{};
     morphWedge = MirrorWedge{};
     effectMakerOverride = nullptr;
+    polygonCount = PolygonCount{};
 }
 
 void overrideEffectMaker(EffectMaker maker) { effectMakerOverride = maker; }

@@ -1,6 +1,8 @@
 // Stamping the recorded wedge around the circle, and the afterglow capture and overlay.
 #include "platform/gl.h"
 #include "render/kaleidoscope_scene.h"
+#include "render/polygon_count.h"
+#include "render/renderer_state.h"
 
 namespace {
 
@@ -31,7 +33,11 @@ void KaleidoscopeScene::compileWedgeList(const MirrorWedge& wedge)
     // Recorded in the list, so every copy is clipped to its own rotated or mirrored wedge.
     glClipPlane(GL_CLIP_PLANE0, wedge.clipPlaneA);
     glClipPlane(GL_CLIP_PLANE1, wedge.clipPlaneB);
+    // What the effect counts now is drawn at each call of the list, and counted there.
+    const int drawnBefore = polygonCount.frame;
     activeEffect().drawWedge();
+    polygonCount.wedgeList = polygonCount.frame - drawnBefore;
+    polygonCount.frame = drawnBefore;
     glEndList();
 }
 
@@ -53,12 +59,15 @@ void KaleidoscopeScene::drawReplicated(const MirrorWedge& wedge)
         glRotatef(static_cast<float>(i) * wedge.angle, 0.0f, 0.0f, 1.0f);
         glFrontFace(GL_CCW);
         glCallList(wedgeList);
+        countPolygons(polygonCount.wedgeList);
         if (mirrorsOn) {
             // The flip reverses the winding: CW keeps the rotated copy's front faces front.
             glScalef(-1.0f, 1.0f, 1.0f);
             glFrontFace(GL_CW);
-            if (fx.drawsReflection())
+            if (fx.drawsReflection()) {
                 glCallList(wedgeList);
+                countPolygons(polygonCount.wedgeList);
+            }
         }
         glPopMatrix();
         if (!mirrorsOn)
@@ -132,6 +141,7 @@ void KaleidoscopeScene::drawGlow(int layerCount, float insetStep)
         alpha -= alphaStep;
     }
     glEnd();
+    countPolygons(layerCount > 0 ? layerCount : 0);
 
     endOverlayProjection();
     glEnable(GL_DEPTH_TEST);

@@ -44,10 +44,12 @@ MAY_INCLUDE = {
     "resources": [],
 }
 # What a front end may include of the renderer: the four operations of the Kaleidoscope, the
-# frame pacing and the steps of a show on the scripted counter. The renderer's scene
+# frame pacing, the steps of a show on the scripted counter and the last frame's polygons (for
+# a frame-rate display). The renderer's scene
 # (render/kaleidoscope_scene.h) is for effects and tests, its seams for tests.
 FRONT_ENDS = ["win32", "x11", "web", "headless"]
-FRONT_END_RENDER = ["render/kaleidoscope.h", "render/frame_pacing.h", "render/show_steps.h"]
+FRONT_END_RENDER = ["render/kaleidoscope.h", "render/frame_pacing.h", "render/show_steps.h",
+                    "render/polygon_count.h"]
 # Files outside the C++ tree's layers: generated or not ours.
 SKIPPED = ("build", ".git", "dist", "node_modules")
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp|inc)$")

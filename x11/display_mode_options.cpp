@@ -42,6 +42,10 @@ bool readDisplay(const char* text, DisplayModeOptions& options)
     return true;
 }
 
+// An option the daemon's GL display modes take that means nothing here: its value, if it
+// has one, is taken whatever it is.
+bool noEffect(const char*, DisplayModeOptions&) { return true; }
+
 // One option: how it is written, what it sets, what the usage says of it.
 struct OptionRow {
     // After the dash or two.
@@ -56,7 +60,10 @@ struct OptionRow {
     const char* wanted = nullptr;
     // The value as the usage's first lines write it, where that is not its name.
     const char* form = nullptr;
-    // The usage's text for its -no- form; null: it has none.
+    // The name of its negative form ("no-fps"), which sets it false; null: it has none.
+    // "no-" and its name reads the same.
+    const char* noForm = nullptr;
+    // The usage's text for its negative form.
     const char* noFormHelp = nullptr;
     // The bit of the X resource of the same name that sets the same thing; 0: none does.
     ResourceSetting setting{};
@@ -75,9 +82,10 @@ struct OptionRow {
         row.form = shown;
         return row;
     }
-    constexpr OptionRow withNoForm(const char* text) const
+    constexpr OptionRow withNoForm(const char* negative, const char* text) const
     {
         OptionRow row = *this;
+        row.noForm = negative;
         row.noFormHelp = text;
         return row;
     }
@@ -117,7 +125,7 @@ constexpr OptionRow optionRows[] = {
     flag("window", drawOn<DrawTarget::OwnWindow>,
          "draw in a window of its own (the default); q, Escape or the close button end it")
         .orBefore(),
-    valued("window-id", "ID", readWindowId, "a window id",
+    valued("window-id", "ID", readWindowId, "a window id (decimal or 0x hex)",
            "draw in the existing window ID (decimal or 0x hex)")
         .orBefore(),
     valued("geometry", "G", into<&Options::geometry, parseGeometry>, "a geometry (WxH+X+Y)",
@@ -126,25 +134,35 @@ constexpr OptionRow optionRows[] = {
     valued("display", "NAME", readDisplay, "a display name",
            "the X display to use (default $DISPLAY)"),
     flag("mirrors", into<&Options::mirrors, parseBoolean>, "the full kaleidoscope (the default)")
-        .withNoForm("one wedge, unclipped, outlined in red")
+        .withNoForm("no-mirrors", "one wedge, unclipped, outlined in red")
         .alsoResource(MirrorsSetting),
     flag("fps", into<&Options::showFrameRate, parseBoolean>,
-         "show the frame rate in the lower left corner")
+         "show the frame rate, the load and the polygons of a frame in the lower left corner")
+        .withNoForm("no-fps", "show none of that (the default)")
         .alsoResource(FrameRateSetting),
     valued("delay", "USEC", into<&Options::delayMicroseconds, parseDelay>,
            "microseconds from 0 to 60000000",
            "pause after each frame, in microseconds (default 10000)")
         .alsoResource(DelaySetting),
     valued("visual", "VISUAL", into<&Options::visual, parseVisual>,
-           "best, default, a visual class name or a visual id",
-           "visual of a window it makes: best (the default), default, a class name such as "
-           "TrueColor, or a visual id")
+           "best, default, GL, a visual class name or a visual id",
+           "visual of a window it makes: best (the default, as GL), default, a class name "
+           "such as TrueColor, or a visual id")
         .alsoResource(VisualSetting),
     flag("install", into<&Options::installColormap, parseBoolean>,
          "install the colormap of a window it makes")
+        .withNoForm("noinstall", "leave it to the window manager (the default)")
         .alsoResource(InstallSetting),
     flag("sync", into<&Options::synchronous, parseBoolean>,
          "make every X call synchronous (for debugging)"),
+    flag("mono", noEffect, "no effect here; taken, as the daemon's GL display modes take it"),
+    flag("pair", noEffect, "no effect here; taken likewise"),
+    valued("background", "C", noEffect, "a colour", "no effect here, nor has -bg C; taken likewise")
+        .shownAs("COLOR"),
+    valued("foreground", "C", noEffect, "a colour", "no effect here, nor has -fg C; taken likewise")
+        .shownAs("COLOR"),
+    valued("bg", "C", noEffect, "a colour", nullptr),
+    valued("fg", "C", noEffect, "a colour", nullptr),
     flag("help", nullptr, "print this text and end"),
     flag("h", nullptr, nullptr),  // -help's short form, which the usage leaves out
 };
@@ -180,26 +198,56 @@ const char* optionName(const char* arg)
     return name;
 }
 
-// The row of the option named, and whether it was named in its -no- form; null when no row
-// has that name.
+// The row of the option named, and whether it was named in its negative form; null when no
+// row has that name.
 const OptionRow* findOption(const char* name, bool& noForm)
 {
     for (const OptionRow& row : optionRows) {
-        noForm = row.noFormHelp && std::strncmp(name, "no-", 3) == 0 &&
-                 std::strcmp(name + 3, row.name) == 0;
+        noForm = row.noForm &&
+                 (std::strcmp(name, row.noForm) == 0 ||
+                  (std::strncmp(name, "no-", 3) == 0 && std::strcmp(name + 3, row.name) == 0));
         if (noForm || std::strcmp(name, row.name) == 0)
             return &row;
     }
     return nullptr;
 }
 
-// A wrong value of an option that a resource may set too is reported under the option's name
-// as written; the others say what the value is not.
-std::string wrongValue(const OptionRow& row, const std::string& arg, const char* value)
+// The text in double quotes, a control character in it written as \n, \t or \xNN, so that
+// a message about it stays on one line.
+std::string quoted(const char* text)
 {
-    if (row.setting != ResourceSetting{})
-        return arg + " takes " + row.wanted + ", not \"" + value + "\"";
-    return std::string("not ") + row.wanted + ": \"" + value + "\"";
+    std::string out = "\"";
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (*c == '\n') {
+            out += "\\n";
+        } else if (*c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xf];
+        } else {
+            out += *c;
+        }
+    }
+    return out + "\"";
+}
+
+// Whether the argument reads as a value rather than as an option: anything but an option,
+// and a negative number ("-1"), which is the value of the option before it.
+bool valueLike(const char* arg)
+{
+    return !optionName(arg) || (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.';
+}
+
+// Whether the argument after an option that takes a value is, instead of that value, one of
+// the options ("-delay -root"): then the value is missing and the option is read as such.
+bool optionInsteadOfValue(const char* next)
+{
+    bool noForm = false;
+    return !valueLike(next) && findOption(optionName(next), noForm);
 }
 
 constexpr std::size_t usageWidth = 86;  // the widest a line of the usage text gets
@@ -228,8 +276,8 @@ std::string synopsis()
         std::string choice = std::string("-") + row.name;
         if (row.value)
             choice += std::string(" ") + (row.form ? row.form : row.value);
-        if (row.noFormHelp)
-            choice += std::string(" | -no-") + row.name;
+        if (row.noForm)
+            choice += std::string(" | -") + row.noForm;
         if (row.choiceWithBefore && !choices.empty())
             choices.back() += " | " + choice;
         else
@@ -264,8 +312,8 @@ std::string usageText()
             continue;
         const std::string option = std::string("-") + row.name;
         appendHelp(out, row.value ? option + " " + row.value : option, row.help);
-        if (row.noFormHelp)
-            appendHelp(out, "-no-" + std::string(row.name), row.noFormHelp);
+        if (row.noForm)
+            appendHelp(out, std::string("-") + row.noForm, row.noFormHelp);
     }
     return out + "Every option may also be written with two dashes.\n";
 }
@@ -292,38 +340,50 @@ std::string applyResource(DisplayModeOptions& options, ResourceSetting setting, 
             return "";
         wanted = row->value ? row->wanted : "true or false";  // a flag's resource is a boolean
     }
-    return std::string("not ") + wanted + ": \"" + value + "\"";
+    return std::string("not ") + wanted + ": " + quoted(value);
 }
 
 ParsedOptions parseDisplayModeOptions(int argc, const char* const* argv)
 {
     ParsedOptions result;
-    const auto fail = [&result](std::string error) {
-        result.outcome = ParseOutcome::Error;
-        result.error = std::move(error);
-        return result;
+    const auto leaveOut = [&result](std::string what) {
+        result.warnings.push_back(std::move(what) + "; left out");
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* name = optionName(argv[i]);
-        if (!name)
-            return fail("unexpected argument \"" + arg + "\"");
+        if (!name) {
+            leaveOut("unexpected argument " + quoted(argv[i]));
+            continue;
+        }
         bool noForm = false;
         const OptionRow* row = findOption(name, noForm);
-        if (!row)
-            return fail("unknown option \"" + arg + "\"");
+        if (!row) {
+            // Another program's option, perhaps with a value: the value goes with it.
+            std::string what = "unknown option " + quoted(argv[i]);
+            if (i + 1 < argc && valueLike(argv[i + 1])) {
+                ++i;
+                what += " (with " + quoted(argv[i]) + ")";
+            }
+            leaveOut(what);
+            continue;
+        }
         if (!row->read) {
             result.outcome = ParseOutcome::Help;
-            return result;
+            continue;
         }
         const char* value = noForm ? "false" : "true";
         if (row->value) {
-            if (i + 1 >= argc)
-                return fail(arg + " needs a value");
+            if (i + 1 >= argc || optionInsteadOfValue(argv[i + 1])) {
+                leaveOut(arg + " needs a value");
+                continue;
+            }
             value = argv[++i];
         }
-        if (!row->read(value, result.options))
-            return fail(wrongValue(*row, arg, value));
+        if (!row->read(value, result.options)) {
+            leaveOut(arg + " takes " + row->wanted + ", not " + quoted(value));
+            continue;
+        }
         result.setOnCommandLine |= row->setting;
     }
     return result;

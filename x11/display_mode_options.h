@@ -4,11 +4,17 @@
 // ("prismora.delay: 20000"); what the command line gives wins over them. One table in
 // display_mode_options.cpp describes every option; the parsing, the resources and the usage
 // text are read from it.
+//
+// Nothing on the command line ends the run: the daemon restarts a display mode that ends at
+// once, again and again. Every option the daemon's GL display modes take is taken (those
+// that mean nothing here do nothing); an option it does not know, a stray argument and a
+// wrong or missing value are each reported in one warning line and left out.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "x11/option_values.h"
 
@@ -27,10 +33,10 @@ struct DisplayModeOptions {
     WindowGeometry geometry;                            // for the program's own window
     std::string display;                                // -display NAME; empty: $DISPLAY
     bool mirrors = true;                                // "Use Mirrors": -mirrors / -no-mirrors
-    bool showFrameRate = false;                         // -fps
+    bool showFrameRate = false;                         // -fps / -no-fps
     long delayMicroseconds = defaultDelayMicroseconds;  // -delay N
     VisualRequest visual;                               // -visual
-    bool installColormap = false;                       // -install
+    bool installColormap = false;                       // -install / -noinstall
     bool synchronous = false;                           // -sync
 };
 
@@ -61,15 +67,16 @@ struct ResourceList {
 extern const ResourceList resourceNames;
 
 enum class ParseOutcome {
-    Run,    // options holds what to do
-    Help,   // -help: print the usage text to standard output, end with status 0
-    Error,  // error says what is wrong: print it and the usage text to standard error, status 1
+    Run,   // options holds what to do
+    Help,  // -help: print the usage text to standard output, end with status 0
 };
 
 struct ParsedOptions {
     ParseOutcome outcome = ParseOutcome::Run;
     DisplayModeOptions options;
-    std::string error;
+    // What was left out and why, in the order of the command line: one line each, without
+    // its newline, to be printed after "prismora: " on standard error.
+    std::vector<std::string> warnings;
     unsigned setOnCommandLine = 0;  // ResourceSetting bits the command line gave
 };
 
@@ -77,7 +84,7 @@ struct ParsedOptions {
 ParsedOptions parseDisplayModeOptions(int argc, const char* const* argv);
 
 // Applies one resource's value to its setting. Empty when the value was taken; else what is
-// wrong with it (the setting is then left as it was).
+// wrong with it, on one line (the setting is then left as it was).
 std::string applyResource(DisplayModeOptions& options, ResourceSetting setting, const char* value);
 
 // The usage text, lines ending in a newline.

@@ -13,6 +13,7 @@
 #include "platform/gl.h"
 #include "platform/random.h"
 #include "render/frame_pacing.h"
+#include "render/polygon_count.h"
 #include "x11/errors_x11.h"
 #include "x11/frame_rate_text.h"
 #include "x11/resources_x11.h"
@@ -27,12 +28,14 @@ namespace {
 
 bool calendarSeedAlone = false;
 
-std::int64_t monotonicNs()
+std::int64_t clockNs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+std::int64_t monotonicNs() { return clockNs(CLOCK_MONOTONIC); }
 
 // What the events so far have said. The drawable is seen when it is viewable and not fully
 // obscured; X reports the change to viewable (and each change while viewable) with a
@@ -137,7 +140,8 @@ void pauseAfterFrame(Session& session, Atom deleteWindow, long microseconds, Loo
 }
 
 // One frame: the renderer's, the observer's hooks around it, the frame rate's text over it,
-// and the swap when the renderer drew into the back buffer.
+// and the swap when the renderer drew into the back buffer; a frame presented is counted
+// with the process's processor time and the frame's polygons.
 struct FrameSteps {
     Session& session;
     FrameObserver* observer;
@@ -162,7 +166,8 @@ struct FrameSteps {
             drawFrameRateText(frameRate.text(), width, height);
         if (presented) {
             glXSwapBuffers(session.display, session.drawable);
-            frameRate.frameShown(monotonicNs());
+            frameRate.frameShown(monotonicNs(), clockNs(CLOCK_PROCESS_CPUTIME_ID),
+                                 lastFramePolygons());
         }
     }
 };

@@ -1,8 +1,9 @@
 // The frame rate's text drawn: a 5 x 7 font of the characters it needs, each dot a square of
-// frameRateTextScale pixels, on a black box.
+// frameRateTextScale pixels, its lines on one black box.
 #include "x11/frame_rate_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "platform/gl.h"
@@ -14,6 +15,7 @@ constexpr int glyphHeight = 7;
 constexpr int advance = glyphWidth + 1;  // dots from one character to the next
 constexpr int padding = 2;               // dots of black around the text
 constexpr int margin = 4;                // dots from the window's edges to the box
+constexpr int lineGap = 2;               // dots between one line and the next
 
 struct Glyph {
     char character;
@@ -32,11 +34,19 @@ const Glyph font[] = {
     {'8', {0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e}},
     {'9', {0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c}},
     {'F', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}},
     {'P', {0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10}},
     {'S', {0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e}},
+    {'a', {0x00, 0x00, 0x0e, 0x01, 0x0f, 0x11, 0x0f}},
+    {'d', {0x01, 0x01, 0x0d, 0x13, 0x11, 0x11, 0x0f}},
+    {'l', {0x0c, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'o', {0x00, 0x00, 0x0e, 0x11, 0x11, 0x11, 0x0e}},
+    {'s', {0x00, 0x00, 0x0f, 0x10, 0x0e, 0x01, 0x1e}},
+    {'y', {0x00, 0x00, 0x11, 0x11, 0x0f, 0x01, 0x0e}},
     {':', {0x00, 0x0c, 0x0c, 0x00, 0x0c, 0x0c, 0x00}},
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0c, 0x0c}},
     {'-', {0x00, 0x00, 0x00, 0x1f, 0x00, 0x00, 0x00}},
+    {'%', {0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03}},
 };
 
 const Glyph* glyphOf(char c)
@@ -54,10 +64,11 @@ void square(int x, int y, int size)
     glVertex2i(x, y + size);
 }
 
+// One line of the text, up to its end or the newline that ends it.
 void drawGlyphs(const char* text, int left, int bottom, int scale)
 {
     int x = left;
-    for (const char* c = text; *c != '\0'; ++c, x += advance * scale) {
+    for (const char* c = text; *c != '\0' && *c != '\n'; ++c, x += advance * scale) {
         const Glyph* glyph = glyphOf(*c);
         if (!glyph)
             continue;
@@ -67,6 +78,22 @@ void drawGlyphs(const char* text, int left, int bottom, int scale)
                 if (glyph->rows[row] & (0x10 >> column))
                     square(x + column * scale, y, scale);
             }
+        }
+    }
+}
+
+// The number of lines of the text and the characters of its longest.
+void measure(const char* text, int& lines, int& longest)
+{
+    lines = 1;
+    longest = 0;
+    int length = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            ++lines;
+            length = 0;
+        } else {
+            longest = std::max(longest, ++length);
         }
     }
 }
@@ -113,16 +140,17 @@ void endPlainDrawing()
 
 void drawFrameRateText(const char* text, int width, int height)
 {
-    int length = 0;
-    while (text[length] != '\0')
-        ++length;
-    if (length == 0)
+    int lines = 0;
+    int longest = 0;
+    measure(text, lines, longest);
+    if (longest == 0)
         return;
     const int scale = frameRateTextScale(height);
     const int left = margin * scale;
     const int bottom = margin * scale;
-    const int boxWidth = (2 * padding + length * advance - 1) * scale;
-    const int boxHeight = (2 * padding + glyphHeight) * scale;
+    const int lineHeight = glyphHeight + lineGap;
+    const int boxWidth = (2 * padding + longest * advance - 1) * scale;
+    const int boxHeight = (2 * padding + lines * lineHeight - lineGap) * scale;
 
     beginPlainDrawing(width, height);
     glBegin(GL_QUADS);
@@ -132,7 +160,14 @@ void drawFrameRateText(const char* text, int width, int height)
     glVertex2i(left + boxWidth, bottom + boxHeight);
     glVertex2i(left, bottom + boxHeight);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawGlyphs(text, left + padding * scale, bottom + padding * scale, scale);
+    int line = 0;
+    for (const char* start = text; start; ++line) {
+        const int lineBottom = bottom + (padding + (lines - 1 - line) * lineHeight) * scale;
+        drawGlyphs(start, left + padding * scale, lineBottom, scale);
+        start = std::strchr(start, '\n');
+        if (start)
+            ++start;
+    }
     glEnd();
     endPlainDrawing();
 }

@@ -131,7 +131,7 @@ bool parseVisual(const char* text, VisualRequest& visual)
         {"directcolor", VisualClass::DirectColorClass},
     };
     VisualRequest parsed;
-    if (sameWord(text, "best")) {
+    if (sameWord(text, "best") || sameWord(text, "gl")) {
         parsed.kind = VisualKind::Best;
     } else if (sameWord(text, "default")) {
         parsed.kind = VisualKind::Default;

@@ -30,7 +30,8 @@ enum class VisualClass {
 
 // -visual: which visual a window the program makes gets.
 enum class VisualKind {
-    Best,     // "best" (the default): the cheapest visual that holds the picture
+    Best,     // "best" (the default), or "GL" as the daemon names it: the cheapest visual that
+              // holds the picture
     Default,  // "default": the screen's default visual
     Class,    // a class name: the best visual of that class
     Id,       // a visual id, decimal or 0x hex
@@ -55,8 +56,8 @@ bool parseGeometry(const char* text, WindowGeometry& geometry);
 // Whole microseconds, 0 to largestDelayMicroseconds, in decimal.
 bool parseDelay(const char* text, long& microseconds);
 
-// "best", "default", a class name (any case: "TrueColor", "truecolor") or a visual id as
-// parseWindowId reads it.
+// "best", "GL", "default", a class name (any case: "TrueColor", "truecolor") or a visual id
+// as parseWindowId reads it.
 bool parseVisual(const char* text, VisualRequest& visual);
 
 // An X resource's truth value: true, yes, on, 1 or false, no, off, 0, in any case.

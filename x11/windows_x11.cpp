@@ -104,17 +104,27 @@ std::string requestText(const VisualRequest& request)
     return "";
 }
 
-// The chosen visual for a window of the program's; -1 after a message.
-int chooseOrSay(const DisplayModeOptions& options, Session& session, ScreenVisuals& visuals)
+// The chosen visual for a window of the program's, of the request or, when no visual it
+// names holds the picture, after a warning the best one (request then says Best); -1 when
+// none holds the picture.
+int chooseOrSay(const DisplayModeOptions& options, Session& session, ScreenVisuals& visuals,
+                VisualRequest& request)
 {
     Visual* defaultVisual = DefaultVisual(session.display, session.screen);
-    const int chosen = chooseVisual(visuals.traits, options.visual,
-                                    static_cast<std::uint32_t>(XVisualIDFromVisual(defaultVisual)),
-                                    DefaultDepth(session.display, session.screen));
-    if (chosen < 0 && options.visual.kind != VisualKind::Best)
-        fail("-visual %s: no such visual holds the picture (OpenGL with RGBA and a double "
-             "buffer) on display \"%s\"",
-             requestText(options.visual).c_str(), displayName(options));
+    const auto choose = [&](const VisualRequest& wanted) {
+        return chooseVisual(visuals.traits, wanted,
+                            static_cast<std::uint32_t>(XVisualIDFromVisual(defaultVisual)),
+                            DefaultDepth(session.display, session.screen));
+    };
+    request = options.visual;
+    int chosen = choose(request);
+    if (chosen < 0 && request.kind != VisualKind::Best) {
+        warn("visual %s: no such visual holds the picture (OpenGL with RGBA and a double "
+             "buffer) on display \"%s\"; the best one is used",
+             requestText(request).c_str(), displayName(options));
+        request = VisualRequest{};
+        chosen = choose(request);
+    }
     return chosen;
 }
 
@@ -198,11 +208,11 @@ bool createOwnWindow(const DisplayModeOptions& options, Session& session)
     Display* display = session.display;
     session.screen = DefaultScreen(display);
     ScreenVisuals visuals = screenVisuals(display, session.screen);
-    const int chosen = chooseOrSay(options, session, visuals);
+    VisualRequest request;
+    const int chosen = chooseOrSay(options, session, visuals, request);
     if (chosen < 0) {
-        if (options.visual.kind == VisualKind::Best)
-            fail("display \"%s\" has no OpenGL visual with RGBA and a double buffer",
-                 displayName(options));
+        fail("display \"%s\" has no OpenGL visual with RGBA and a double buffer",
+             displayName(options));
         return false;
     }
     take(session, visuals, chosen);
@@ -311,16 +321,16 @@ bool useExistingWindow(const DisplayModeOptions& options, Session& session)
         return true;
     }
     ScreenVisuals visuals = screenVisuals(display, session.screen);
-    const int chosen = chooseOrSay(options, session, visuals);
+    VisualRequest request;
+    const int chosen = chooseOrSay(options, session, visuals, request);
     if (chosen < 0) {
-        if (options.visual.kind == VisualKind::Best)
-            fail("window 0x%lx has no OpenGL visual with RGBA and a double buffer, and display "
-                 "\"%s\" has none to draw over it with",
-                 session.window, displayName(options));
+        fail("window 0x%lx has no OpenGL visual with RGBA and a double buffer, and display "
+             "\"%s\" has none to draw over it with",
+             session.window, displayName(options));
         return false;
     }
     const auto index = static_cast<std::size_t>(chosen);
-    if (placeDrawing(own.traits[0], &visuals.traits[index], options.visual) == Placement::Direct) {
+    if (placeDrawing(own.traits[0], &visuals.traits[index], request) == Placement::Direct) {
         drawDirectly(session, own, attributes);
         return true;
     }
@@ -356,15 +366,32 @@ const char* displayName(const DisplayModeOptions& options)
     return XDisplayName(options.display.empty() ? nullptr : options.display.c_str());
 }
 
-int fail(const char* format, ...)
+namespace {
+
+void say(const char* format, va_list arguments)
 {
     std::fputs("prismora: ", stderr);
+    std::vfprintf(stderr, format, arguments);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+int fail(const char* format, ...)
+{
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    say(format, arguments);
     va_end(arguments);
-    std::fputc('\n', stderr);
     return 1;
+}
+
+void warn(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    say(format, arguments);
+    va_end(arguments);
 }
 
 bool prepareWindows(const DisplayModeOptions& options, Session& session)

@@ -38,10 +38,13 @@ const char* displayName(const DisplayModeOptions& options);
 
 // Prints "prismora: " and the message to standard error; returns 1, the failed run's status.
 __attribute__((format(printf, 1, 2))) int fail(const char* format, ...);
+// The same for a warning: the run goes on.
+__attribute__((format(printf, 1, 2))) void warn(const char* format, ...);
 
 // Makes the program's own window (-window), or finds the given one (-root, -window-id) and,
-// where it needs one, a child to draw in; sets window, drawable and the visual. False after
-// a message.
+// where it needs one, a child to draw in; sets window, drawable and the visual. A visual that
+// -visual names but that cannot be had is warned of, and the best one is taken in its place.
+// False after a message.
 bool prepareWindows(const DisplayModeOptions& options, Session& session);
 
 // A child that covers the followed window follows its size.

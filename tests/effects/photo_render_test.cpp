@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/resources.h"
+#include "render/mirror_wedge.h"
+#include "render/polygon_count.h"
 #include "tests/effects/photo_fixture.h"
 #include "tests/effects/picture.h"
 
@@ -262,5 +264,22 @@ TEST_P(SpriteStackTest, LaterSpriteIsBlendedOverTheEarlierOne)
 
 INSTANTIATE_TEST_SUITE_P(Overlaps, SpriteStackTest, ::testing::ValuesIn(kStackCases),
                          [](const auto& entry) { return std::string(entry.param.name); });
+
+// What a frame of the show counts as drawn: the backdrop once, and every sprite in every copy
+// of the wedge; with mirrors off, in the one copy.
+using PhotoPolygonTest = PhotoTest;
+
+TEST_F(PhotoPolygonTest, TheBackdropAndEachSpriteOfEachCopy)
+{
+    ASSERT_NE(effect().sprites, nullptr);
+    for (const bool mirrors : {true, false, true}) {
+        kaleidoscope->renderFrame(mirrors);
+        ASSERT_FALSE(angleMorph.active) << "a morph in the first frames";
+        const int slots = kaleidoscope->currentWedge->segmentCount;
+        const int copies = mirrors ? 2 * ((slots + 1) / 2) : 1;
+        EXPECT_EQ(lastFramePolygons(), 1 + copies * spriteCount)
+            << slots << " slots, mirrors " << mirrors;
+    }
+}
 
 }  // namespace

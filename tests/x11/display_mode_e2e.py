@@ -3,9 +3,9 @@ case's own, drawing in windows the case makes, on the root window, in a window o
 under the XScreenSaver daemon and from its Debian package, and frame for frame against
 render_show. This driver holds the cases of the windows it draws in and of its failures; the
 modules beside it hold the rest (show_cases: the picture, its frame rate, its visuals, its
-seed, its sleep while hidden; robustness_cases: closed streams, a stopped server, X errors;
-install_cases: the daemon, the manual page and the package). x11_harness holds what they
-share.
+seed, its sleep while hidden; option_cases: the options it takes and the warnings for the
+rest; robustness_cases: closed streams, a stopped server, X errors; install_cases: the
+daemon, the manual page and the package). x11_harness holds what they share.
 """
 import os
 import re
@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import install_cases  # noqa: E402
+import option_cases  # noqa: E402
 import robustness_cases  # noqa: E402
 import show_cases  # noqa: E402
 from x11_harness import (SCREEN, WINDOW, Session, centred_picture, check,  # noqa: E402
@@ -193,7 +194,8 @@ def case_own_window(session):
 
 
 def case_errors(session):
-    # Each failure says what went wrong and ends with status 1.
+    # What leaves it nothing to draw on says what went wrong and ends with status 1 (what is
+    # wrong on the command line does not: option_cases).
     gone = session.x.window(10, 10)
     session.x.destroy(gone)
     no_display = {k: v for k, v in session.env.items() if k != "DISPLAY"}
@@ -204,13 +206,6 @@ def case_errors(session):
          f"there is no window {hex(gone)}"),
         ("a daemon window variable that is no id", ["-root"], {"XSCREENSAVER_WINDOW": "0xzz"},
          "$XSCREENSAVER_WINDOW is no window id"),
-        ("an unknown option", ["-root", "-speed", "3"], None, 'unknown option "-speed"'),
-        ("a delay that is no number", ["-root", "-delay", "fast"], None,
-         '-delay takes microseconds from 0 to 60000000, not "fast"'),
-        ("a visual that is none", ["-visual", "colour"], None, '-visual takes best, default'),
-        ("a visual that cannot hold the picture", ["-visual", "PseudoColor"], None,
-         "-visual PseudoColor: no such visual holds the picture"),
-        ("a bad window id", ["-window-id", "12abc"], None, 'not a window id: "12abc"'),
         ("no display", [], "no display", "cannot open display"),
     )
     for what, arguments, env, message in cases:
@@ -223,8 +218,6 @@ def case_errors(session):
         log(f"{what}: status {rc}: {err.strip().splitlines()[0] if err.strip() else ''}")
         check(rc == 1, f"{what}: exit status {rc}, not 1")
         check(message in err, f"{what}: the message does not say {message!r}:\n{err}")
-        if what == "an unknown option":
-            check("usage: prismora" in err, f"{what}: no usage text:\n{err}")
 
 
 def case_no_glx(session):
@@ -237,6 +230,7 @@ def case_no_glx(session):
 
 CASES = {
     **show_cases.CASES,
+    **option_cases.CASES,
     **robustness_cases.CASES,
     **install_cases.CASES,
     "window_id": case_window_id,

@@ -10,6 +10,8 @@
 
 namespace {
 
+// The target, the window id and mirrors, and how many warnings the command line gives: none
+// for every option the daemon's GL display modes take, one for each thing left out.
 struct OptionsCase {
     const char* name;
     std::vector<const char*> args;  // after the program's name
@@ -17,90 +19,141 @@ struct OptionsCase {
     DrawTarget target;
     std::uint32_t windowId;
     bool mirrors;
+    std::size_t warnings;
 };
 
 void PrintTo(const OptionsCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr auto Run = ParseOutcome::Run;
-constexpr auto Error = ParseOutcome::Error;
+constexpr auto Help = ParseOutcome::Help;
 constexpr auto Own = DrawTarget::OwnWindow;
 constexpr auto Root = DrawTarget::Root;
 constexpr auto Id = DrawTarget::WindowId;
 
 const OptionsCase kOptions[] = {
-    {"NoOptionsOwnWindowMirrorsOn", {}, Run, Own, 0, true},
-    {"Root", {"-root"}, Run, Root, 0, true},
-    {"RootNoMirrorsAsTheDaemonRunsIt", {"-root", "-no-mirrors"}, Run, Root, 0, false},
-    {"WindowIdDecimal", {"-window-id", "4194311"}, Run, Id, 4194311, true},
-    {"WindowIdHex", {"-window-id", "0x400007"}, Run, Id, 0x400007, true},
-    {"WindowIdUpperHex", {"-window-id", "0X40000A"}, Run, Id, 0x40000a, true},
-    {"LargestWindowId", {"-window-id", "0xffffffff"}, Run, Id, 0xffffffffu, true},
-    {"DoubleDashReadsTheSame", {"--window-id", "17", "--no-mirrors"}, Run, Id, 17, false},
-    {"LastTargetWins", {"-window-id", "5", "-root"}, Run, Root, 0, true},
-    {"WindowAfterRoot", {"-root", "-window"}, Run, Own, 0, true},
-    {"LastMirrorsWins", {"-no-mirrors", "-mirrors"}, Run, Own, 0, true},
-    {"DisplayTakesAValue", {"-display", ":5", "-root"}, Run, Root, 0, true},
-    {"Help", {"-help"}, ParseOutcome::Help, Own, 0, true},
-    {"UnknownOption", {"-speed"}, Error, Own, 0, true},
-    {"TheDaemonsCommonSetWithTwoDashes",
-     {"--display", ":1", "--visual", "best", "--window", "--root", "--window-id", "9", "--delay",
-      "20000", "--fps", "--install", "--sync"},
+    {"NoOptionsOwnWindowMirrorsOn", {}, Run, Own, 0, true, 0},
+    {"Root", {"-root"}, Run, Root, 0, true, 0},
+    {"RootNoMirrorsAsTheDaemonRunsIt", {"-root", "-no-mirrors"}, Run, Root, 0, false, 0},
+    {"WindowIdDecimal", {"-window-id", "4194311"}, Run, Id, 4194311, true, 0},
+    {"WindowIdHex", {"-window-id", "0x400007"}, Run, Id, 0x400007, true, 0},
+    {"WindowIdUpperHex", {"-window-id", "0X40000A"}, Run, Id, 0x40000a, true, 0},
+    {"LargestWindowId", {"-window-id", "0xffffffff"}, Run, Id, 0xffffffffu, true, 0},
+    {"DoubleDashReadsTheSame", {"--window-id", "17", "--no-mirrors"}, Run, Id, 17, false, 0},
+    {"LastTargetWins", {"-window-id", "5", "-root"}, Run, Root, 0, true, 0},
+    {"WindowAfterRoot", {"-root", "-window"}, Run, Own, 0, true, 0},
+    {"LastMirrorsWins", {"-no-mirrors", "-mirrors"}, Run, Own, 0, true, 0},
+    {"DisplayTakesAValue", {"-display", ":5", "-root"}, Run, Root, 0, true, 0},
+    {"Help", {"-help"}, Help, Own, 0, true, 0},
+    {"ShortHelp", {"-h"}, Help, Own, 0, true, 0},
+    {"HelpWithTwoDashes", {"--help"}, Help, Own, 0, true, 0},
+    {"WindowIdLeadingZeros", {"-window-id", "0007"}, Run, Id, 7, true, 0},
+    {"WindowIdHexLeadingZeros", {"-window-id", "0x0000ff"}, Run, Id, 0xff, true, 0},
+    // Every option the daemon's GL display modes take, as a programs line or the settings
+    // program may write them: those that mean nothing here are taken without a word.
+    {"TheDaemonsGlOptions",
+     {"-root", "-mono", "-install",    "-noinstall", "-visual",     "GL",      "-delay",
+      "20000", "-fps",  "-no-fps",     "-pair",      "-geometry",   "300x200", "-display",
+      ":0",    "-sync", "-background", "black",      "-foreground", "white",   "-bg",
+      "#000",  "-fg",   "red",         "-window",    "-window-id",  "9"},
      Run,
      Id,
      9,
-     true},
-    {"AGlModesLineCopied", {"-root", "-fps", "-delay", "20000"}, Run, Root, 0, true},
-    {"UnknownAfterGoodOnes", {"-root", "-speed", "3"}, Error, Root, 0, true},
-    {"BareArgument", {"root"}, Error, Own, 0, true},
-    {"DashAlone", {"-"}, Error, Own, 0, true},
-    {"OptionNamesAreWhole", {"-roo"}, Error, Own, 0, true},
-    {"WindowIdMissing", {"-window-id"}, Error, Own, 0, true},
-    {"WindowIdZero", {"-window-id", "0"}, Error, Own, 0, true},
-    {"WindowIdNegative", {"-window-id", "-5"}, Error, Own, 0, true},
-    {"WindowIdTrailingText", {"-window-id", "12abc"}, Error, Own, 0, true},
-    {"WindowIdHexWithoutDigits", {"-window-id", "0x"}, Error, Own, 0, true},
-    {"WindowIdPast32Bits", {"-window-id", "4294967296"}, Error, Own, 0, true},
-    {"WindowIdHexPast32Bits", {"-window-id", "0x100000000"}, Error, Own, 0, true},
-    {"WindowIdEmpty", {"-window-id", ""}, Error, Own, 0, true},
-    {"GeometryMissing", {"-geometry"}, Error, Own, 0, true},
-    {"GeometryNotOne", {"-geometry", "big"}, Error, Own, 0, true},
-    {"ShortHelp", {"-h"}, ParseOutcome::Help, Own, 0, true},
-    {"HelpWithTwoDashes", {"--help"}, ParseOutcome::Help, Own, 0, true},
-    {"HelpBeforeAWrongOptionWins", {"-help", "-speed"}, ParseOutcome::Help, Own, 0, true},
-    {"WrongOptionBeforeHelpWins", {"-speed", "-help"}, Error, Own, 0, true},
-    {"NoFormOfAFlagWithoutOne", {"-no-fps"}, Error, Own, 0, true},
-    {"NoFormWithoutItsDash", {"-nomirrors"}, Error, Own, 0, true},
-    {"TwoDashesAlone", {"--"}, Error, Own, 0, true},
-    {"ThreeDashes", {"---root"}, Error, Own, 0, true},
-    {"WindowIdLeadingZeros", {"-window-id", "0007"}, Run, Id, 7, true},
-    {"WindowIdHexLeadingZeros", {"-window-id", "0x0000ff"}, Run, Id, 0xff, true},
-    {"WindowIdPlusSign", {"-window-id", "+5"}, Error, Own, 0, true},
-    {"WindowIdLeadingSpace", {"-window-id", " 5"}, Error, Own, 0, true},
-    {"WindowIdHexSigned", {"-window-id", "0x-5"}, Error, Own, 0, true},
-    {"WindowIdTwoPrefixes", {"-window-id", "0x0x5"}, Error, Own, 0, true},
+     true,
+     0},
+    {"TheDaemonsGlOptionsWithTwoDashes",
+     {"--display",    ":1",          "--visual",     "best",        "--window",     "--root",
+      "--window-id",  "9",           "--delay",      "20000",       "--fps",        "--no-fps",
+      "--install",    "--noinstall", "--no-install", "--sync",      "--mono",       "--pair",
+      "--bg",         "gray",        "--fg",         "white",       "--background", "red",
+      "--foreground", "blue",        "--geometry",   "=640x360+0+0"},
+     Run,
+     Id,
+     9,
+     true,
+     0},
+    {"AGlModesLineCopied", {"-root", "-fps", "-delay", "20000"}, Run, Root, 0, true, 0},
+    // What it does not know: a warning each, and the rest is read as if it were not there.
+    {"UnknownOption", {"-speed"}, Run, Own, 0, true, 1},
+    {"UnknownTakesTheValueAfterIt",
+     {"-root", "-speed", "3", "-no-mirrors"},
+     Run,
+     Root,
+     0,
+     false,
+     1},
+    {"UnknownTakesANegativeValue", {"-speed", "-3", "-root"}, Run, Root, 0, true, 1},
+    {"UnknownLeavesTheNextOptionAlone", {"-speed", "-root"}, Run, Root, 0, true, 1},
+    {"TheModesOwnOptionsAreUnknownHere",
+     {"-root", "-count", "5", "-cycles", "20", "-size", "-1", "-ncolors", "64", "-wireframe"},
+     Run,
+     Root,
+     0,
+     true,
+     5},
+    {"BareArgument", {"root"}, Run, Own, 0, true, 1},
+    {"DashAlone", {"-"}, Run, Own, 0, true, 1},
+    {"OptionNamesAreWhole", {"-roo"}, Run, Own, 0, true, 1},
+    {"NoFormOfAFlagWithoutOne", {"-no-root"}, Run, Own, 0, true, 1},
+    {"NoFormWithoutItsDash", {"-nomirrors"}, Run, Own, 0, true, 1},
+    {"TwoDashesAlone", {"--"}, Run, Own, 0, true, 1},
+    {"ThreeDashes", {"---root"}, Run, Own, 0, true, 1},
+    {"HelpBeforeAWrongOption", {"-help", "-speed"}, Help, Own, 0, true, 1},
+    {"HelpAfterAWrongOption", {"-speed", "-help"}, Help, Own, 0, true, 1},
+    {"WindowIdMissing", {"-window-id"}, Run, Own, 0, true, 1},
+    {"WindowIdZero", {"-window-id", "0"}, Run, Own, 0, true, 1},
+    {"WindowIdNegative", {"-window-id", "-5"}, Run, Own, 0, true, 1},
+    {"WindowIdTrailingText", {"-window-id", "12abc"}, Run, Own, 0, true, 1},
+    {"WindowIdHexWithoutDigits", {"-window-id", "0x"}, Run, Own, 0, true, 1},
+    {"WindowIdPast32Bits", {"-window-id", "4294967296"}, Run, Own, 0, true, 1},
+    {"WindowIdHexPast32Bits", {"-window-id", "0x100000000"}, Run, Own, 0, true, 1},
+    {"WindowIdEmpty", {"-window-id", ""}, Run, Own, 0, true, 1},
+    {"WindowIdPlusSign", {"-window-id", "+5"}, Run, Own, 0, true, 1},
+    {"WindowIdLeadingSpace", {"-window-id", " 5"}, Run, Own, 0, true, 1},
+    {"WindowIdHexSigned", {"-window-id", "0x-5"}, Run, Own, 0, true, 1},
+    {"WindowIdTwoPrefixes", {"-window-id", "0x0x5"}, Run, Own, 0, true, 1},
     {"WindowIdFarPastAnyType",
      {"-window-id", "123456789012345678901234567890"},
-     Error,
+     Run,
      Own,
      0,
-     true},
+     true,
+     1},
+    {"ABadWindowIdLeavesTheTargetAsItWas", {"-root", "-window-id", "12abc"}, Run, Root, 0, true, 1},
+    {"AnOptionWhereTheValueShouldBe", {"-window-id", "-root"}, Run, Root, 0, true, 1},
+    {"GeometryMissing", {"-geometry"}, Run, Own, 0, true, 1},
+    {"GeometryNotOne", {"-geometry", "big"}, Run, Own, 0, true, 1},
+    {"EveryFaultOnce",
+     {"root", "-speed", "3", "-delay", "-1", "-window-id", "-geometry", "big", "-no-mirrors"},
+     Run,
+     Own,
+     0,
+     false,
+     5},
 };
 
 class DisplayModeOptionsTest : public testing::TestWithParam<OptionsCase> {};
 
+ParsedOptions parse(const std::vector<const char*>& args)
+{
+    std::vector<const char*> argv{"prismora"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
 TEST_P(DisplayModeOptionsTest, Parses)
 {
     const OptionsCase& c = GetParam();
-    std::vector<const char*> argv{"prismora"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const ParsedOptions parsed =
-        parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.outcome, c.outcome) << parsed.error;
-    if (c.outcome == ParseOutcome::Error) {
-        EXPECT_FALSE(parsed.error.empty());
-        return;
-    }
-    EXPECT_TRUE(parsed.error.empty());
+    const ParsedOptions parsed = parse(c.args);
+    EXPECT_EQ(parsed.outcome, c.outcome);
+    EXPECT_EQ(parsed.warnings.size(), c.warnings) << joined(parsed.warnings);
     EXPECT_EQ(parsed.options.target, c.target);
     if (c.target == DrawTarget::WindowId) {
         EXPECT_EQ(parsed.options.windowId, c.windowId);
@@ -111,14 +164,6 @@ TEST_P(DisplayModeOptionsTest, Parses)
 INSTANTIATE_TEST_SUITE_P(Table, DisplayModeOptionsTest, testing::ValuesIn(kOptions),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST(DisplayModeOptions, ErrorNamesTheOption)
-{
-    const char* argv[] = {"prismora", "-root", "-frame-rate"};
-    const ParsedOptions parsed = parseDisplayModeOptions(3, argv);
-    ASSERT_EQ(parsed.outcome, ParseOutcome::Error);
-    EXPECT_EQ(parsed.error, "unknown option \"-frame-rate\"");
-}
-
 TEST(DisplayModeOptions, DisplayNameKept)
 {
     const char* argv[] = {"prismora", "-display", "host:1.0"};
@@ -127,11 +172,12 @@ TEST(DisplayModeOptions, DisplayNameKept)
 
 // The settings beside the target: the frame rate shown, the pause, the visual, the
 // colormap, synchronous X, and which of them the command line set (resources then leave
-// those alone).
+// those alone). A wrong value is warned of and left out: the setting keeps its default, or
+// what an earlier option gave it, and counts as not set.
 struct SettingsCase {
     const char* name;
     std::vector<const char*> args;
-    ParseOutcome outcome;
+    bool warned;
     bool fps;
     long delay;
     VisualKind visualKind;
@@ -148,15 +194,28 @@ constexpr auto Best = VisualKind::Best;
 constexpr auto ByClass = VisualKind::Class;
 constexpr auto ById = VisualKind::Id;
 constexpr auto True = VisualClass::TrueColorClass;
+constexpr bool Warned = true;
+constexpr bool Taken = false;
 
 const SettingsCase kSettings[] = {
-    {"Defaults", {}, Run, false, 10000, Best, True, 0, false, false, 0},
-    {"Fps", {"-fps"}, Run, true, 10000, Best, True, 0, false, false, FrameRateSetting},
-    {"Delay", {"-delay", "40000"}, Run, false, 40000, Best, True, 0, false, false, DelaySetting},
-    {"DelayZero", {"--delay", "0"}, Run, false, 0, Best, True, 0, false, false, DelaySetting},
+    {"Defaults", {}, Taken, false, 10000, Best, True, 0, false, false, 0},
+    {"Fps", {"-fps"}, Taken, true, 10000, Best, True, 0, false, false, FrameRateSetting},
+    {"NoFpsAfterFps",
+     {"-fps", "--no-fps"},
+     Taken,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     FrameRateSetting},
+    {"Delay", {"-delay", "40000"}, Taken, false, 40000, Best, True, 0, false, false, DelaySetting},
+    {"DelayZero", {"--delay", "0"}, Taken, false, 0, Best, True, 0, false, false, DelaySetting},
     {"DelayLargest",
      {"-delay", "60000000"},
-     Run,
+     Taken,
      false,
      60000000,
      Best,
@@ -165,14 +224,24 @@ const SettingsCase kSettings[] = {
      false,
      false,
      DelaySetting},
-    {"DelayPastAMinute", {"-delay", "60000001"}, Error, false, 0, Best, True, 0, false, false, 0},
-    {"DelayNegative", {"-delay", "-1"}, Error, false, 0, Best, True, 0, false, false, 0},
-    {"DelayNotANumber", {"-delay", "10ms"}, Error, false, 0, Best, True, 0, false, false, 0},
-    {"DelayEmpty", {"-delay", ""}, Error, false, 0, Best, True, 0, false, false, 0},
-    {"DelayMissing", {"-delay"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayPastAMinute",
+     {"-delay", "60000001"},
+     Warned,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     0},
+    {"DelayNegative", {"-delay", "-1"}, Warned, false, 10000, Best, True, 0, false, false, 0},
+    {"DelayNotANumber", {"-delay", "10ms"}, Warned, false, 10000, Best, True, 0, false, false, 0},
+    {"DelayEmpty", {"-delay", ""}, Warned, false, 10000, Best, True, 0, false, false, 0},
+    {"DelayMissing", {"-delay"}, Warned, false, 10000, Best, True, 0, false, false, 0},
     {"DelayLeadingZeros",
      {"-delay", "0000040000"},
-     Run,
+     Taken,
      false,
      40000,
      Best,
@@ -181,22 +250,44 @@ const SettingsCase kSettings[] = {
      false,
      false,
      DelaySetting},
-    {"DelayPlusSign", {"-delay", "+5"}, Error, false, 0, Best, True, 0, false, false, 0},
-    {"DelayInHex", {"-delay", "0x10"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"DelayPlusSign", {"-delay", "+5"}, Warned, false, 10000, Best, True, 0, false, false, 0},
+    {"DelayInHex", {"-delay", "0x10"}, Warned, false, 10000, Best, True, 0, false, false, 0},
     {"DelayFarPastAnyType",
      {"-delay", "99999999999999999999999"},
-     Error,
+     Warned,
      false,
-     0,
+     10000,
      Best,
      True,
      0,
      false,
      false,
      0},
+    {"AWrongDelayAfterAGoodOne",
+     {"-delay", "40000", "-delay", "soon"},
+     Warned,
+     false,
+     40000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     DelaySetting},
     {"VisualBest",
      {"-visual", "best"},
-     Run,
+     Taken,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     VisualSetting},
+    {"VisualGlAsTheDaemonNamesIt",
+     {"-visual", "GL"},
+     Taken,
      false,
      10000,
      Best,
@@ -207,7 +298,7 @@ const SettingsCase kSettings[] = {
      VisualSetting},
     {"VisualDefault",
      {"-visual", "Default"},
-     Run,
+     Taken,
      false,
      10000,
      VisualKind::Default,
@@ -218,7 +309,7 @@ const SettingsCase kSettings[] = {
      VisualSetting},
     {"VisualClassAnyCase",
      {"-visual", "directcolor"},
-     Run,
+     Taken,
      false,
      10000,
      ByClass,
@@ -229,7 +320,7 @@ const SettingsCase kSettings[] = {
      VisualSetting},
     {"VisualClassAsWritten",
      {"-visual", "PseudoColor"},
-     Run,
+     Taken,
      false,
      10000,
      ByClass,
@@ -240,7 +331,7 @@ const SettingsCase kSettings[] = {
      VisualSetting},
     {"VisualIdHex",
      {"-visual", "0x21"},
-     Run,
+     Taken,
      false,
      10000,
      ById,
@@ -251,7 +342,7 @@ const SettingsCase kSettings[] = {
      VisualSetting},
     {"VisualIdDecimal",
      {"-visual", "907"},
-     Run,
+     Taken,
      false,
      10000,
      ById,
@@ -260,13 +351,13 @@ const SettingsCase kSettings[] = {
      false,
      false,
      VisualSetting},
-    {"VisualUnknown", {"-visual", "color"}, Error, false, 0, Best, True, 0, false, false, 0},
-    {"VisualMissing", {"-visual"}, Error, false, 0, Best, True, 0, false, false, 0},
+    {"VisualUnknown", {"-visual", "color"}, Warned, false, 10000, Best, True, 0, false, false, 0},
+    {"VisualMissing", {"-visual"}, Warned, false, 10000, Best, True, 0, false, false, 0},
     {"VisualIdPast32Bits",
      {"-visual", "0x100000000"},
-     Error,
+     Warned,
      false,
-     0,
+     10000,
      Best,
      True,
      0,
@@ -275,7 +366,7 @@ const SettingsCase kSettings[] = {
      0},
     {"InstallAndSync",
      {"-install", "-sync"},
-     Run,
+     Taken,
      false,
      10000,
      Best,
@@ -284,9 +375,31 @@ const SettingsCase kSettings[] = {
      true,
      true,
      InstallSetting},
+    {"NoInstallAfterInstall",
+     {"-install", "-noinstall"},
+     Taken,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     InstallSetting},
+    {"NoInstallWithADash",
+     {"-install", "--no-install"},
+     Taken,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     InstallSetting},
     {"MirrorsSetOnTheCommandLine",
      {"-no-mirrors", "-fps"},
-     Run,
+     Taken,
      true,
      10000,
      Best,
@@ -295,6 +408,17 @@ const SettingsCase kSettings[] = {
      false,
      false,
      MirrorsSetting | FrameRateSetting},
+    {"NoEffectOptionsSetNothing",
+     {"-mono", "-pair", "-bg", "red", "-fg", "blue", "-background", "", "-foreground", "x"},
+     Taken,
+     false,
+     10000,
+     Best,
+     True,
+     0,
+     false,
+     false,
+     0},
 };
 
 class DisplayModeSettingsTest : public testing::TestWithParam<SettingsCase> {};
@@ -302,14 +426,11 @@ class DisplayModeSettingsTest : public testing::TestWithParam<SettingsCase> {};
 TEST_P(DisplayModeSettingsTest, Parses)
 {
     const SettingsCase& c = GetParam();
-    std::vector<const char*> argv{"prismora"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const ParsedOptions parsed =
-        parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
-    ASSERT_EQ(parsed.outcome, c.outcome) << parsed.error;
-    if (c.outcome == ParseOutcome::Error) {
-        EXPECT_NE(parsed.error.find(c.args[0]), std::string::npos) << parsed.error;
-        return;
+    const ParsedOptions parsed = parse(c.args);
+    EXPECT_EQ(parsed.outcome, ParseOutcome::Run);
+    ASSERT_EQ(parsed.warnings.size(), c.warned ? 1u : 0u) << joined(parsed.warnings);
+    if (c.warned) {
+        EXPECT_EQ(parsed.warnings[0].find(c.args[0]), 0u) << parsed.warnings[0];
     }
     const DisplayModeOptions& o = parsed.options;
     EXPECT_EQ(o.showFrameRate, c.fps);
@@ -329,35 +450,47 @@ TEST_P(DisplayModeSettingsTest, Parses)
 INSTANTIATE_TEST_SUITE_P(Table, DisplayModeSettingsTest, testing::ValuesIn(kSettings),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST(DisplayModeOptions, BadValueNamesWhatIsWanted)
-{
-    const char* argv[] = {"prismora", "--delay", "fast"};
-    EXPECT_EQ(parseDisplayModeOptions(3, argv).error,
-              "--delay takes microseconds from 0 to 60000000, not \"fast\"");
-}
-
-// What each kind of fault on the command line says, word for word.
+// What each kind of fault on the command line says, word for word: one line each, in the
+// order of the command line, a control character in a quoted text written out.
 struct MessageCase {
     const char* name;
     std::vector<const char*> args;
-    const char* error;
+    std::vector<std::string> warnings;
 };
 
 void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
 
 const MessageCase kMessages[] = {
-    {"BareArgument", {"-root", "root"}, "unexpected argument \"root\""},
-    {"Unknown", {"--speed", "3"}, "unknown option \"--speed\""},
-    {"NoFormOfAFlagWithoutOne", {"-no-fps"}, "unknown option \"-no-fps\""},
-    {"ValueMissing", {"-root", "--geometry"}, "--geometry needs a value"},
-    {"WindowId", {"--window-id", "0x"}, "not a window id: \"0x\""},
-    {"Geometry", {"-geometry", "big"}, "not a geometry (WxH+X+Y): \"big\""},
+    {"BareArgument", {"-root", "root"}, {"unexpected argument \"root\"; left out"}},
+    {"UnknownNamedAsWritten",
+     {"-root", "-frame-rate"},
+     {"unknown option \"-frame-rate\"; left out"}},
+    {"UnknownWithItsValue",
+     {"--speed", "3"},
+     {"unknown option \"--speed\" (with \"3\"); left out"}},
+    {"NoFormOfAFlagWithoutOne", {"-no-sync"}, {"unknown option \"-no-sync\"; left out"}},
+    {"ValueMissing", {"-root", "--geometry"}, {"--geometry needs a value; left out"}},
+    {"AnOptionWhereTheValueShouldBe", {"-delay", "-fps"}, {"-delay needs a value; left out"}},
+    {"WindowId",
+     {"--window-id", "0x"},
+     {"--window-id takes a window id (decimal or 0x hex), not \"0x\"; left out"}},
+    {"Geometry",
+     {"-geometry", "big"},
+     {"-geometry takes a geometry (WxH+X+Y), not \"big\"; left out"}},
     {"Visual",
      {"-visual", "colour"},
-     "-visual takes best, default, a visual class name or a visual id, not \"colour\""},
-    {"FirstFaultCounts",
+     {"-visual takes best, default, GL, a visual class name or a visual id, not \"colour\"; left "
+      "out"}},
+    {"Delay",
+     {"--delay", "fast"},
+     {"--delay takes microseconds from 0 to 60000000, not \"fast\"; left out"}},
+    {"EachFaultOnALineOfItsOwn",
      {"-delay", "-1", "-speed"},
-     "-delay takes microseconds from 0 to 60000000, not \"-1\""},
+     {"-delay takes microseconds from 0 to 60000000, not \"-1\"; left out",
+      "unknown option \"-speed\"; left out"}},
+    {"ControlCharactersWrittenOut",
+     {"-x\ny", "a\tb\x01\x7f"},
+     {"unknown option \"-x\\ny\" (with \"a\\tb\\x01\\x7f\"); left out"}},
 };
 
 class DisplayModeMessageTest : public testing::TestWithParam<MessageCase> {};
@@ -365,12 +498,9 @@ class DisplayModeMessageTest : public testing::TestWithParam<MessageCase> {};
 TEST_P(DisplayModeMessageTest, Says)
 {
     const MessageCase& c = GetParam();
-    std::vector<const char*> argv{"prismora"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const ParsedOptions parsed =
-        parseDisplayModeOptions(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(parsed.outcome, ParseOutcome::Error);
-    EXPECT_EQ(parsed.error, c.error);
+    const ParsedOptions parsed = parse(c.args);
+    EXPECT_EQ(parsed.outcome, ParseOutcome::Run);
+    EXPECT_EQ(parsed.warnings, c.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DisplayModeMessageTest, testing::ValuesIn(kMessages),
@@ -383,8 +513,9 @@ TEST(DisplayModeOptions, UsageText)
     EXPECT_EQ(
         displayModeUsage(),
         "usage: prismora [-root | -window | -window-id ID] [-geometry WxH+X+Y] [-display NAME]\n"
-        "                [-mirrors | -no-mirrors] [-fps] [-delay USEC] [-visual VISUAL]\n"
-        "                [-install] [-sync] [-help]\n"
+        "                [-mirrors | -no-mirrors] [-fps | -no-fps] [-delay USEC]\n"
+        "                [-visual VISUAL] [-install | -noinstall] [-sync] [-mono] [-pair]\n"
+        "                [-background COLOR] [-foreground COLOR] [-help]\n"
         "  -root           draw on the window named by $XSCREENSAVER_WINDOW, else on the root\n"
         "                  window (how the XScreenSaver daemon runs it)\n"
         "  -window         draw in a window of its own (the default); q, Escape or the close\n"
@@ -394,12 +525,19 @@ TEST(DisplayModeOptions, UsageText)
         "  -display NAME   the X display to use (default $DISPLAY)\n"
         "  -mirrors        the full kaleidoscope (the default)\n"
         "  -no-mirrors     one wedge, unclipped, outlined in red\n"
-        "  -fps            show the frame rate in the lower left corner\n"
+        "  -fps            show the frame rate, the load and the polygons of a frame in the\n"
+        "                  lower left corner\n"
+        "  -no-fps         show none of that (the default)\n"
         "  -delay USEC     pause after each frame, in microseconds (default 10000)\n"
-        "  -visual VISUAL  visual of a window it makes: best (the default), default, a class\n"
-        "                  name such as TrueColor, or a visual id\n"
+        "  -visual VISUAL  visual of a window it makes: best (the default, as GL), default, a\n"
+        "                  class name such as TrueColor, or a visual id\n"
         "  -install        install the colormap of a window it makes\n"
+        "  -noinstall      leave it to the window manager (the default)\n"
         "  -sync           make every X call synchronous (for debugging)\n"
+        "  -mono           no effect here; taken, as the daemon's GL display modes take it\n"
+        "  -pair           no effect here; taken likewise\n"
+        "  -background C   no effect here, nor has -bg C; taken likewise\n"
+        "  -foreground C   no effect here, nor has -fg C; taken likewise\n"
         "  -help           print this text and end\n"
         "Every option may also be written with two dashes.\n");
 }
@@ -487,7 +625,9 @@ TEST(DisplayModeOptions, ResourceMessages)
     EXPECT_EQ(applyResource(options, DelaySetting, "soon"),
               "not microseconds from 0 to 60000000: \"soon\"");
     EXPECT_EQ(applyResource(options, VisualSetting, "0xzz"),
-              "not best, default, a visual class name or a visual id: \"0xzz\"");
+              "not best, default, GL, a visual class name or a visual id: \"0xzz\"");
+    EXPECT_EQ(applyResource(options, DelaySetting, "1\n2"),
+              "not microseconds from 0 to 60000000: \"1\\n2\"");
     EXPECT_EQ(applyResource(options, static_cast<ResourceSetting>(0), "1"), "not a setting: \"1\"");
     EXPECT_EQ(
         applyResource(options, static_cast<ResourceSetting>(MirrorsSetting | DelaySetting), "1"),

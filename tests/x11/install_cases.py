@@ -8,6 +8,7 @@ import os
 import pwd
 import re
 import subprocess
+import time
 import xml.etree.ElementTree as ElementTree
 
 from x11_harness import Failure, check, log, poll, stop_process, symmetric_picture
@@ -44,10 +45,12 @@ def environment_of(pid):
         return {}
 
 
-def run_under_daemon(session, program, work):
+def run_under_daemon(session, program, work, command=None, settings="", while_running=None):
     """The real daemon with a settings file of its own in work/home that lists only
-    program, as README's programs line writes it: activating the screen saver starts it on
-    the daemon's window, deactivating it ends the process."""
+    program, as README's programs line writes it (or the command given, which runs
+    program): activating the screen saver starts it on the daemon's window, deactivating it
+    ends the process. settings: more lines of the settings file; while_running(pid) is
+    called once the picture is shown."""
     daemon = None
     user = daemon_user()
     home = os.path.join(work, "home")
@@ -60,7 +63,8 @@ def run_under_daemon(session, program, work):
                 "splash:\t\tFalse\n"
                 "fade:\t\tFalse\n"
                 "unfade:\t\tFalse\n"
-                f"programs:\tGL: {program} -root\t\\n\n")
+                f"{settings}"
+                f"programs:\tGL: {command or program + ' -root'}\t\\n\n")
     env = dict(session.env, HOME=home)
     run_as = []
     if user:
@@ -70,7 +74,7 @@ def run_under_daemon(session, program, work):
                   "--clear-groups"]
     log_path = os.path.join(work, "daemon.log")
 
-    def command(*arguments):
+    def daemon_command(*arguments):
         return subprocess.run([*run_as, "xscreensaver-command", *arguments], env=env,
                               capture_output=True, text=True, timeout=30)
 
@@ -82,10 +86,10 @@ def run_under_daemon(session, program, work):
         with open(log_path, "w") as daemon_log:
             daemon = subprocess.Popen([*run_as, "xscreensaver", "-no-splash", "-verbose"],
                                       env=env, stdout=daemon_log, stderr=subprocess.STDOUT)
-        check(poll(lambda: command("-version").returncode == 0, 30, 0.2),
+        check(poll(lambda: daemon_command("-version").returncode == 0, 30, 0.2),
               f"the daemon does not answer within 30 s:\n{daemon_output()}")
         check(not processes_of(program), "prismora runs before the screen saver is active")
-        activated = command("-activate")
+        activated = daemon_command("-activate")
         check(activated.returncode == 0, f"-activate failed: {activated.stderr}")
         running = poll(lambda: processes_of(program), 30, 0.1)
         check(running, f"the daemon started no prismora within 30 s:\n{daemon_output()}")
@@ -96,22 +100,22 @@ def run_under_daemon(session, program, work):
         check(named, "prismora was not given the daemon's window")
         shown = symmetric_picture(session, 30, points=session.points)
         session.save(shown, "x11_daemon.png")
-        deactivated = command("-deactivate")
+        if while_running:
+            while_running(pid)
+        deactivated = daemon_command("-deactivate")
         check(deactivated.returncode == 0, f"-deactivate failed: {deactivated.stderr}")
         check(poll(lambda: pid not in processes_of(program), 10, 0.1),
               f"prismora still runs 10 s after -deactivate:\n{daemon_output()}")
         log("prismora ended after -deactivate")
-        command("-exit")
+        daemon_command("-exit")
         daemon.wait(15)
     finally:
         if daemon:
             stop_process(daemon)
 
 
-def case_daemon(session):
-    # The display mode installed by cmake into a prefix of the case's own, under the daemon.
-    work = session.temporary_folder("prismora-daemon-")
-    os.chmod(work, 0o755)
+def installed_program(session, work):
+    """The display mode installed by cmake into a prefix in work: the program's path."""
     prefix = os.path.join(work, "prefix")
     installed = subprocess.run(["cmake", "--install", session.args.build, "--prefix", prefix],
                                capture_output=True, text=True, timeout=120)
@@ -122,7 +126,56 @@ def case_daemon(session):
                            "share/man/man6/prismora.6x"):
         check(os.path.isfile(os.path.join(prefix, installed_file)),
               f"{installed_file} is not installed")
-    run_under_daemon(session, program, work)
+    return program
+
+
+def case_daemon(session):
+    # The display mode installed by cmake into a prefix of the case's own, under the daemon.
+    work = session.temporary_folder("prismora-daemon-")
+    os.chmod(work, 0o755)
+    run_under_daemon(session, installed_program(session, work), work)
+
+
+def case_daemon_no_cycle(session):
+    # With "Cycle After" 0 the daemon starts its display mode again as soon as it ends: a
+    # mode that ended on what it was given would be started again and again. Given a wrong
+    # resource of the server's (as xrdb loads it) and a programs line of wrong options
+    # besides those every GL mode takes, prismora is started once and keeps drawing: a
+    # wrapper counts the starts over 5 s of drawing.
+    work = session.temporary_folder("prismora-daemon-")
+    os.chmod(work, 0o755)
+    program = installed_program(session, work)
+    starts = os.path.join(work, "starts")
+    open(starts, "w").close()
+    os.chmod(starts, 0o666)
+    wrapper = os.path.join(work, "counted-prismora")
+    with open(wrapper, "w") as f:
+        f.write(f'#!/bin/sh\necho "$$" >> {starts}\nexec {program} "$@"\n')
+    os.chmod(wrapper, 0o755)
+    session.x.set_resources("prismora.visual: 0xdeadbeef\nprismora.delay: soon\n")
+
+    def started():
+        with open(starts) as f:
+            return f.read().split()
+
+    def watch(pid):
+        # Watched for 5 s: the one start must be this process, and it must keep running.
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            seen = started()
+            check(seen == [str(pid)], f"the daemon started prismora {len(seen)} times "
+                                      f"({seen}; the one drawing is {pid})")
+            check(pid in processes_of(program), f"prismora {pid} ended")
+            time.sleep(0.1)
+        log(f"started once ({pid}) in 5 s of drawing with cycle 0")
+
+    try:
+        run_under_daemon(session, program, work, settings="cycle:\t\t0:00:00\n",
+                         command=f"{wrapper} -root -mono -pair -noinstall -no-fps -delay -1 "
+                                 "-speed 3 -visual mono",
+                         while_running=watch)
+    finally:
+        log(f"the daemon started prismora {len(started())} times in all")
 
 
 # -- the Debian package -------------------------------------------------------------------
@@ -290,7 +343,7 @@ def case_settings(session):
     # program reads: gl="yes", the "Frame rate" slider on --delay from 0 to 100000 turned
     # round (right is faster) with today's pause as its default, "Show frame rate" setting
     # --fps, and a description whose last line names the authors and the year. Every
-    # argument the settings program may add is one prismora takes.
+    # argument the settings program may add is one prismora takes, without a warning.
     description = ElementTree.parse(os.path.join(session.args.source, "x11", "prismora.xml"))
     root = description.getroot()
     check(root.get("gl") == "yes", "the description does not say the mode draws with OpenGL")
@@ -312,12 +365,14 @@ def case_settings(session):
     result = subprocess.run([session.args.program, *arguments, "--help"], capture_output=True,
                             text=True, timeout=30)
     log(f"prismora {' '.join(arguments)} --help: status {result.returncode}")
-    check(result.returncode == 0, f"prismora refuses the settings' arguments:\n{result.stderr}")
+    check(result.returncode == 0 and not result.stderr,
+          f"prismora warns of the settings' arguments:\n{result.stderr}")
 
 
 CASES = {
     "settings": case_settings,
     "daemon": case_daemon,
+    "daemon_no_cycle": case_daemon_no_cycle,
     "package": case_package,
     "manual_page": case_manual_page,
 }

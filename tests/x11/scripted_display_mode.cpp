@@ -106,8 +106,9 @@ int main(int argc, char** argv)
         rest.push_back(argv[i]);
     const ParsedOptions parsed =
         parseDisplayModeOptions(static_cast<int>(rest.size()), rest.data());
-    if (parsed.outcome != ParseOutcome::Run) {
-        std::fprintf(stderr, "%s: bad display mode options: %s\n", argv[0], parsed.error.c_str());
+    if (parsed.outcome != ParseOutcome::Run || !parsed.warnings.empty()) {
+        std::fprintf(stderr, "%s: bad display mode options: %s\n", argv[0],
+                     parsed.warnings.empty() ? "-help" : parsed.warnings[0].c_str());
         return 2;
     }
     platform::pinCalendarSeconds(true, seed);

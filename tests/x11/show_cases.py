@@ -1,7 +1,7 @@
 """Cases of the picture itself: frame for frame against render_show, the seed of each screen
 and window, the visuals it draws with (and the child it draws in over a window whose visual
-cannot hold the picture), the frame rate shown with -fps and set with -delay, and no frames
-while nobody can see them.
+cannot hold the picture), what -fps shows (the frame rate, the load and the polygons) and the
+frame rate -delay sets, and no frames while nobody can see them.
 """
 import os
 import re
@@ -11,8 +11,8 @@ import subprocess
 import time
 
 from x11_harness import (SCREEN, WINDOW, FrameCounter, Image, Xvfb, centred_picture,
-                         changed_fraction, check, content_fraction, disc_points, holds_picture,
-                         kaleidoscope_shown, log, poll, rgb_of, screen_visuals,
+                         changed_fraction, check, content_fraction, cpu_seconds, disc_points,
+                         holds_picture, kaleidoscope_shown, log, poll, rgb_of, screen_visuals,
                          share_of_a_core, single_buffered, window_of_visual, without_depth)
 from geometry import disc_radius  # noqa: E402 (tests/e2e, on the path x11_harness sets)
 
@@ -137,7 +137,7 @@ def case_visuals(session):
     # the picture over the whole of it, which follows its size and leaves its input alone;
     # -visual picks the visual of a window of its own, a DirectColor one too (its colormap
     # then maps every channel value to itself); a visual -visual names that cannot hold the
-    # picture is refused.
+    # picture is warned of and the best one taken instead.
     for what, accepts in (("no depth buffer", without_depth), ("no double buffer",
                                                                 single_buffered)):
         made = window_of_visual(session.x, accepts, *WINDOW)
@@ -175,13 +175,22 @@ def case_visuals(session):
     session.processes[-1].send_signal(signal.SIGTERM)
     session.expect_exit(session.processes[-1], 5, "SIGTERM", status=None)
 
+    # A visual -visual names that cannot hold the picture: warned of, and the best one used.
     refused = [info.visualid for info, glx in screen_visuals(session.x)
                if glx and not holds_picture(glx)]
     check(refused, "the X server lists no OpenGL visual that cannot hold the picture")
-    rc, _, err = session.run("-visual", hex(refused[0]))
+    prismora, window = new_window(session, "-visual", hex(refused[0]), "-geometry",
+                                  f"{size[0]}x{size[1]}+0+0")
+    session.draw_in(window, size)
+    kaleidoscope_shown(session, what=f"its own window after -visual {hex(refused[0])}")
+    prismora.send_signal(signal.SIGTERM)
+    rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
+    _, err = prismora.communicate()
     log(f"-visual {hex(refused[0])}: status {rc}: {err.strip()}")
-    check(rc == 1 and f"-visual {hex(refused[0])}: no such visual holds the picture"
-          in err, f"a visual that cannot hold the picture was not refused ({rc}):\n{err}")
+    check(rc == 0 and err.splitlines() == [
+        f"prismora: visual {hex(refused[0])}: no such visual holds the picture (OpenGL with "
+        f'RGBA and a double buffer) on display "{session.xvfb.display}"; the best one is used'],
+        f"a visual that cannot hold the picture was not warned of and left ({rc}):\n{err}")
 
 
 def window_info(session, window):
@@ -221,17 +230,21 @@ def new_window(session, *arguments):
 
 # -- the frame rate -----------------------------------------------------------------------
 
-# The 5 x 7 font of the frame rate's text, top row first, bit 4 the leftmost dot: what a
-# reader of the text in a screenshot must know of it.
+# The 5 x 7 font of the text -fps shows, top row first, bit 4 the leftmost dot: what a reader
+# of the text in a screenshot must know of it.
 FONT = {
     "0": (0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e), "1": (0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e),
     "2": (0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f), "3": (0x1e, 0x01, 0x01, 0x0e, 0x01, 0x01, 0x1e),
     "4": (0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02), "5": (0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e),
     "6": (0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e), "7": (0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08),
     "8": (0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e), "9": (0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c),
-    "F": (0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10), "P": (0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10),
-    "S": (0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e), ":": (0x00, 0x0c, 0x0c, 0x00, 0x0c, 0x0c, 0x00),
-    ".": (0x00, 0x00, 0x00, 0x00, 0x00, 0x0c, 0x0c), "-": (0x00, 0x00, 0x00, 0x1f, 0x00, 0x00, 0x00),
+    "F": (0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x10), "L": (0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f),
+    "P": (0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10), "S": (0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e),
+    "a": (0x00, 0x00, 0x0e, 0x01, 0x0f, 0x11, 0x0f), "d": (0x01, 0x01, 0x0d, 0x13, 0x11, 0x11, 0x0f),
+    "l": (0x0c, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e), "o": (0x00, 0x00, 0x0e, 0x11, 0x11, 0x11, 0x0e),
+    "s": (0x00, 0x00, 0x0f, 0x10, 0x0e, 0x01, 0x1e), "y": (0x00, 0x00, 0x11, 0x11, 0x0f, 0x01, 0x0e),
+    ":": (0x00, 0x0c, 0x0c, 0x00, 0x0c, 0x0c, 0x00), ".": (0x00, 0x00, 0x00, 0x00, 0x00, 0x0c, 0x0c),
+    "-": (0x00, 0x00, 0x00, 0x1f, 0x00, 0x00, 0x00), "%": (0x18, 0x19, 0x02, 0x04, 0x08, 0x13, 0x03),
     " ": (0, 0, 0, 0, 0, 0, 0),
 }
 GLYPHS = {rows: character for character, rows in FONT.items()}
@@ -239,33 +252,60 @@ GLYPHS = {rows: character for character, rows in FONT.items()}
 
 def read_frame_rate_text(image):
     """The white text in the lower left corner of a screenshot, read dot by dot in the
-    program's font (a character it does not know reads as "?"); None when there is none."""
+    program's font (a character it does not know reads as "?"), one string per line, top line
+    first; None when there is none. Every line starts with a capital letter as high as a
+    line, so the rows with white in them come in runs of a line's height."""
     white = [(x, y) for y in range(image.height * 3 // 4, image.height)
              for x in range(image.width // 3) if min(image.pixel(x, y)) >= 250]
     if not white:
         return None
     left, right = min(x for x, _ in white), max(x for x, _ in white)
-    top, bottom = min(y for _, y in white), max(y for _, y in white)
-    scale = (bottom - top + 1) // 7
-    if scale < 1 or (bottom - top + 1) % 7:
+    rows = sorted({y for _, y in white})
+    runs = [[rows[0], rows[0]]]
+    for y in rows[1:]:
+        if y == runs[-1][1] + 1:
+            runs[-1][1] = y
+        else:
+            runs.append([y, y])
+    scale = (runs[0][1] - runs[0][0] + 1) // 7
+    if scale < 1 or any(bottom - top + 1 != 7 * scale for top, bottom in runs):
         return None
-    advance = 6 * scale
-    text = ""
-    for start in range(left, right + 1, advance):
-        rows = tuple(sum(0x10 >> column for column in range(5)
-                         if min(image.pixel(start + column * scale + scale // 2,
-                                            top + row * scale + scale // 2)) >= 250)
-                     for row in range(7))
-        text += GLYPHS.get(rows, "?")
-    return text.rstrip()
+    lines = []
+    for top, _ in runs:
+        text = ""
+        for start in range(left, right + 1, 6 * scale):
+            glyph = tuple(sum(0x10 >> column for column in range(5)
+                              if min(image.pixel(start + column * scale + scale // 2,
+                                                 top + row * scale + scale // 2)) >= 250)
+                          for row in range(7))
+            text += GLYPHS.get(glyph, "?")
+        lines.append(text.rstrip())
+    return lines
+
+
+def shown_figures(session):
+    """The figures of the three lines -fps shows, (rate, load, polygons), or None while the
+    text is not there or not counted yet."""
+    lines = read_frame_rate_text(session.screenshot())
+    if not lines or len(lines) != 3:
+        return None
+    rate = re.fullmatch(r"FPS: (\d+\.\d)", lines[0])
+    load = re.fullmatch(r"Load: (\d+\.\d)%", lines[1])
+    polygons = re.fullmatch(r"Polys: (\d+)", lines[2])
+    if not (rate and load and polygons):
+        return None
+    return float(rate.group(1)), float(load.group(1)), int(polygons.group(1))
 
 
 def case_frame_rate(session):
-    # -fps, as a GL mode's programs line copied from the daemon's settings gives it: the
-    # frame rate drawn in the lower left corner, which reads as the rate Mesa's HUD counts
-    # for the same process; the picture around it is the kaleidoscope. The same from the
-    # X resource file $XENVIRONMENT names, with wrong values beside it reported and left
-    # out, one of them given by its class (Prismora.Install).
+    # -fps, as a GL mode's programs line copied from the daemon's settings gives it: three
+    # lines in the lower left corner, the frame rate (which reads as the rate Mesa's HUD
+    # counts for the same process), the load (which reads as the processor time /proc counts
+    # for it over the same seconds) and the polygons of a frame (the backdrop and the eight
+    # sprites in each of the 10 to 22 copies of the wedge); the picture around them is the
+    # kaleidoscope. The same from the X resource file $XENVIRONMENT names, with wrong values
+    # beside it reported and left out, one of them given by its class (Prismora.Install).
+    # With -no-mirrors a frame draws the backdrop and the sprites once: 9 polygons.
     window = session.x.window(*WINDOW)
     session.draw_in(window, WINDOW)
     folder = session.temporary_folder("prismora-resources-")
@@ -280,21 +320,36 @@ def case_frame_rate(session):
         counter = FrameCounter(session)
         prismora = session.start(*arguments, env=dict(env, **counter.env))
         kaleidoscope_shown(session, what=f"the window with {what}")
-        readings = []
-
-        def rate_shown():
-            text = read_frame_rate_text(session.screenshot())
-            readings.append(text)
-            found = re.fullmatch(r"FPS: (\d+\.\d)", text or "")
-            return float(found.group(1)) if found else None
-
-        shown = poll(rate_shown, 15, 0.3)
-        check(shown, f"{what}: no frame rate's text within 15 s (read: {readings[-3:]})")
+        check(poll(lambda: shown_figures(session), 15, 0.3),
+              f"{what}: no frame rate's text within 15 s (read: "
+              f"{read_frame_rate_text(session.screenshot())})")
+        # The figures shown over 3 s, and the processor time /proc counts meanwhile.
+        before, start = cpu_seconds(prismora.pid), time.monotonic()
+        seen = []
+        while time.monotonic() - start < 3:
+            figures = shown_figures(session)
+            if figures and figures not in seen:
+                seen.append(figures)
+            time.sleep(0.2)
+        measured = (cpu_seconds(prismora.pid) - before) / (time.monotonic() - start) * 100
         counted = counter.wait(3, 30)
-        log(f"{what}: the text reads {shown:.1f} frames a second; Mesa's HUD counted "
-            f"{', '.join(f'{r:.1f}' for r in counted)}")
-        check(min(counted) * 0.75 <= shown <= max(counted) * 1.25,
-              f"{what}: the text says {shown}, the frames counted {counted}")
+        check(seen, f"{what}: the text could not be read for 3 s")
+        rate = seen[-1][0]
+        load = sum(f[1] for f in seen) / len(seen)
+        log(f"{what}: the text reads {rate:.1f} frames a second, loads "
+            f"{', '.join(f'{f[1]:.1f} %' for f in seen)} and polygons "
+            f"{', '.join(str(f[2]) for f in seen)}; Mesa's HUD counted "
+            f"{', '.join(f'{r:.1f}' for r in counted)} frames a second, /proc "
+            f"{measured:.1f} % of a core")
+        check(min(counted) * 0.75 <= rate <= max(counted) * 1.25,
+              f"{what}: the text says {rate}, the frames counted {counted}")
+        check(abs(load - measured) <= max(10.0, 0.35 * measured),
+              f"{what}: the text says a load of {load:.1f} %, /proc {measured:.1f} %")
+        for _, _, polygons in seen:
+            copies = (polygons - 1) / 8
+            check(copies in range(10, 23, 2),
+                  f"{what}: {polygons} polygons is not 1 + 8 for each of 10 to 22 "
+                  f"copies")
         prismora.send_signal(signal.SIGTERM)
         rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
         _, err = prismora.communicate()
@@ -304,6 +359,12 @@ def case_frame_rate(session):
                   '"soon"' in err, f"the wrong resource was not reported:\n{err}")
             check('resource prismora.install: not true or false: "maybe"' in err,
                   f"the wrong resource given by its class was not reported:\n{err}")
+    prismora = session.start("-window-id", hex(window), "-fps", "-no-mirrors")
+    unmirrored = poll(lambda: (shown_figures(session) or (0, 0, 0))[2] == 9, 15, 0.3)
+    check(unmirrored, f"-no-mirrors: the text does not read 9 polygons within 15 s "
+                      f"({read_frame_rate_text(session.screenshot())})")
+    prismora.send_signal(signal.SIGTERM)
+    session.expect_exit(prismora, 5, "SIGTERM", status=None)
     session.start("-window-id", hex(window))
     time.sleep(2)
     check(read_frame_rate_text(session.screenshot()) is None,

@@ -1,8 +1,9 @@
 """The X11 display mode's end-to-end harness: an Xvfb with GLX of each case's own (the one
 every end-to-end test starts, tests/e2e/display.py), windows made, mapped, stacked,
 resized, destroyed and sent the close message through Xlib itself (ctypes) on a connection
-the case holds, screenshots of a window or the root (xwd), what a picture shows, what a
-process costs, and folders of the session's own, removed at its end. The case modules
+the case holds, the server's resources set as xrdb sets them, screenshots of a window or the
+root (xwd), what a picture shows, what a process costs, and folders of the session's own,
+removed at its end. The case modules
 beside this file use it.
 """
 import ctypes
@@ -66,6 +67,8 @@ class X:
                 ("XSendEvent", integer, [ptr, ulong, integer, ctypes.c_long,
                                          ctypes.POINTER(XEvent)]),
                 ("XSync", integer, [ptr, integer]),
+                ("XChangeProperty", integer, [ptr, ulong, ulong, ulong, integer, integer,
+                                              ctypes.c_char_p, integer]),
                 ("XCloseDisplay", integer, [ptr])):
             getattr(lib, name).restype = result
             getattr(lib, name).argtypes = arguments
@@ -132,6 +135,15 @@ class X:
         event.xclient.format = 32
         event.xclient.data[0] = self.lib.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
         self.lib.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        self.lib.XSync(self.display, 0)
+
+    def set_resources(self, text):
+        """The server's resource database, as xrdb loads it: the root window's
+        RESOURCE_MANAGER property, which every client that starts later reads."""
+        data = text.encode()
+        resource_manager, string = 23, 31  # XA_RESOURCE_MANAGER, XA_STRING
+        self.lib.XChangeProperty(self.display, self.root, resource_manager, string, 8, 0, data,
+                                 len(data))
         self.lib.XSync(self.display, 0)
 
     def close(self):
