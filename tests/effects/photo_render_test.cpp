@@ -275,7 +275,7 @@ TEST_F(PhotoPolygonTest, TheBackdropAndEachSpriteOfEachCopy)
     for (const bool mirrors : {true, false, true}) {
         kaleidoscope->renderFrame(mirrors);
         ASSERT_FALSE(angleMorph.active) << "a morph in the first frames";
-        const int slots = kaleidoscope->currentWedge->segmentCount;
+        const int slots = scene().currentWedge->segmentCount;
         const int copies = mirrors ? 2 * ((slots + 1) / 2) : 1;
         EXPECT_EQ(lastFramePolygons(), 1 + copies * spriteCount)
             << slots << " slots, mirrors " << mirrors;

@@ -55,14 +55,14 @@ TEST_P(PolygonCount, CountsEachDrawOfAPolygon)
     }
     MirrorWedge wedge;
     buildWedge(wedge, c.angle);
-    kaleidoscope->currentWedge = &wedge;
+    scene().currentWedge = &wedge;
     EXPECT_EQ(lastFramePolygons(), 0);
     // Each frame counts afresh: the second gives the same as the first.
     for (int frame = 0; frame < 2; ++frame) {
         kaleidoscope->renderFrame(c.mirrors);
         EXPECT_EQ(lastFramePolygons(), c.polygons) << "frame " << frame;
     }
-    kaleidoscope->currentWedge = &kaleidoscope->wedges[0];
+    scene().currentWedge = &scene().wedges[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PolygonCount, testing::ValuesIn(kPolygons),
