@@ -17,8 +17,10 @@ unless set.
   counts the presented frames and /proc the CPU time of the process, rasteriser threads
   included, from the HUD's first figure to its last. Under Wine the process is the saver's
   own (the launcher execs into it); the wineserver's CPU is not counted.
-- CPU while covered: prismora -root on the daemon's kind of window, seen and then covered
-  by another window, --seconds each: the share of a core it takes. (The daemon's other
+- CPU while covered: prismora -root on the two windows the X server never reports covered,
+  a full-screen window of backing store Always named by $XSCREENSAVER_WINDOW (the daemon's
+  kind of window) and the root window, seen and then covered by another window, --seconds
+  each: the share of a core it takes. (The daemon's other
   display modes are not run beside it: this project runs none of them.)
 - Allocations per frame: bench/x11_bench allocations, operator new over 1,000 frames after
   100 of warm-up.
@@ -107,20 +109,31 @@ def hud_frames_and_cpu(command, env, seconds, pid_of, hud):
 
 
 def seen_and_covered(x, program, env, seconds):
-    """The share of a core prismora takes while its window is seen, then covered."""
-    process = subprocess.Popen([program, "-root"], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    """The share of a core prismora -root takes while its window is seen, then covered, on
+    the daemon's kind of window (backing store Always) and on the root window."""
+    window = x.window(*SIZE, backing_store=True)
     try:
-        time.sleep(3)  # past start-up
-        seen = display_mode_x11.share_of_a_core(process.pid, seconds)
-        cover = x.window(*SIZE)
-        time.sleep(1)  # the frame in flight when the cover came
-        covered = display_mode_x11.share_of_a_core(process.pid, seconds)
-        x.destroy(cover)
+        for label, run_env in (
+                ("the daemon's kind of window (backing store Always)",
+                 dict(env, XSCREENSAVER_WINDOW=hex(window))),
+                ("the root window",
+                 {k: v for k, v in env.items() if k != "XSCREENSAVER_WINDOW"})):
+            process = subprocess.Popen([program, "-root"], env=run_env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                time.sleep(3)  # past start-up
+                seen = display_mode_x11.share_of_a_core(process.pid, seconds)
+                cover = x.window(*SIZE)
+                time.sleep(1)  # the frame in flight when the cover came
+                covered = display_mode_x11.share_of_a_core(process.pid, seconds)
+                x.destroy(cover)
+            finally:
+                wine_session.stop_process(process)
+            x.unmap(window)
+            print(f"prismora -root, {label}, at {SIZE[0]} x {SIZE[1]}: {seen:.1%} of a core "
+                  f"while seen, {covered:.2%} while covered by another window")
     finally:
-        wine_session.stop_process(process)
-    print(f"prismora -root at {SIZE[0]} x {SIZE[1]}: {seen:.1%} of a core while seen, "
-          f"{covered:.2%} while covered by another window")
+        x.destroy(window)
 
 
 def per_frame(label, measured):
@@ -181,7 +194,7 @@ def main():
                         x.map(hide)
             for label, figures in measured.items():
                 per_frame(label, figures)
-        seen_and_covered(x, program, daemon_env, args.seconds)
+        seen_and_covered(x, program, env, args.seconds)
         allocations = subprocess.run(
             [os.path.join(args.native, "bench", "x11_bench"), "allocations", "1000", "-root"],
             env=environment(xvfb.display), capture_output=True, text=True, check=True).stdout

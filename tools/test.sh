@@ -65,7 +65,14 @@ if grep -Eq '^(OSMESA|PNG)_' build/linux/CMakeCache.txt; then
   echo "the linux preset looks for OSMesa or libpng" >&2
   exit 1
 fi
-[ -x build/linux/x11/prismora ] || { echo "the linux preset built no x11/prismora" >&2; exit 1; }
+# What README's install from source installs: the display mode and the command that adds it
+# to a user's list of the daemon's modes.
+staged=$(mktemp -d)
+cmake --install build/linux --prefix "$staged" >/dev/null
+for installed in libexec/xscreensaver/prismora bin/prismora-add-to-xscreensaver; do
+  [ -x "$staged/$installed" ] || { echo "the linux preset installs no $installed" >&2; exit 1; }
+done
+rm -rf "$staged"
 
 echo "== tests: Windows test programs under Wine"
 # Start Wine's server and its helper processes once, before ctest: a helper started by a

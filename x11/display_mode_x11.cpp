@@ -19,6 +19,7 @@
 #include "x11/resources_x11.h"
 #include "x11/show_seed.h"
 #include "x11/stop_signals_linux.h"
+#include "x11/window_cover_x11.h"
 #include "x11/windows_x11.h"
 
 static_assert(defaultDelayMicroseconds == framePauseMilliseconds * 1000,
@@ -37,21 +38,47 @@ std::int64_t clockNs(clockid_t clock)
 
 std::int64_t monotonicNs() { return clockNs(CLOCK_MONOTONIC); }
 
-// What the events so far have said. The drawable is seen when it is viewable and not fully
-// obscured; X reports the change to viewable (and each change while viewable) with a
-// VisibilityNotify, the change to unviewable with an UnmapNotify.
+// What the events so far have said. The drawable is seen when it is viewable, not fully
+// obscured, and not hidden by the windows stacked around it. X reports the change to
+// viewable (and each change while viewable) with a VisibilityNotify, the change to
+// unviewable with an UnmapNotify. The stacking order is read again after each event that
+// can change it: the server calls a window with backing store (the daemon's) and the root
+// window unobscured however they are covered.
 struct LoopState {
     bool end = false;
     int width = 0;  // the followed window's size
     int height = 0;
     bool viewable = false;
     bool obscured = false;
+    bool covered = false;
+    bool stackChanged = true;  // covered is to be worked out again
 
-    bool seen() const { return viewable && !obscured; }
+    bool seen() const { return viewable && !obscured && !covered; }
 };
+
+// The events that may move a window over the drawable or away from it, among the
+// drawable's children, its ancestors' or their siblings.
+bool changesStack(int type)
+{
+    switch (type) {
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case CirculateNotify:
+    case ReparentNotify:
+    case GravityNotify:
+    case DestroyNotify:
+    case VisibilityNotify:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void handleEvent(Session& session, Atom deleteWindow, const XEvent& event, LoopState& state)
 {
+    if (changesStack(event.type))
+        state.stackChanged = true;
     switch (event.type) {
     case ConfigureNotify:
         if (event.xconfigure.window == session.window) {
@@ -212,6 +239,7 @@ int runFrameLoop(Session& session, const DisplayModeOptions& options, FrameObser
                      FrameRateText{}};
     int width = state.width;
     int height = state.height;
+    CoverWatch coverWatch;
     while (!stopRequested() && !frame.observerDone) {
         handleEvents(session, deleteWindow, state);
         if (state.end || stopRequested())
@@ -232,6 +260,12 @@ int runFrameLoop(Session& session, const DisplayModeOptions& options, FrameObser
             height = state.height;
             followSize(session, width, height);
             session.kaleidoscope->setViewport(width, height);
+        }
+        if (state.stackChanged) {
+            const Exposure exposure = drawableExposure(display, session.drawable, coverWatch);
+            state.stackChanged = exposure == Exposure::Again;
+            if (exposure != Exposure::Again)
+                state.covered = exposure == Exposure::Covered;
         }
         if (!state.seen()) {
             // Nobody can see the picture: no frames until that changes. The scene clock

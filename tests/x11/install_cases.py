@@ -1,4 +1,5 @@
-"""Cases of the installed display mode: under the real XScreenSaver daemon, installed by
+"""Cases of the installed display mode: added to the daemon's list by its command and run
+under the real XScreenSaver daemon and listed by its settings program, installed by
 cmake and from its Debian package (built, checked by lintian, installed into a fresh root
 with dpkg and purged again), and its manual page.
 """
@@ -45,36 +46,116 @@ def environment_of(pid):
         return {}
 
 
-def run_under_daemon(session, program, work, command=None, settings="", while_running=None):
-    """The real daemon with a settings file of its own in work/home that lists only
-    program, as README's programs line writes it (or the command given, which runs
-    program): activating the screen saver starts it on the daemon's window, deactivating it
-    ends the process. settings: more lines of the settings file; while_running(pid) is
-    called once the picture is shown."""
+ADD_COMMAND = "prismora-add-to-xscreensaver"
+
+
+def programs_entries(text):
+    """The commands of the last programs list of a settings file, as the daemon splits them."""
+    lines = text.split("\n")
+    entries, i = [], 0
+    while i < len(lines):
+        first = i
+        while lines[i].endswith("\\") and i + 1 < len(lines):
+            i += 1
+        found = re.match(r"\s*(?:XScreenSaver)?[*.]?programs\s*:(.*)", lines[first])
+        if found:
+            value = "".join(line[:-1] if line.endswith("\\") else line
+                            for line in [found.group(1)] + lines[first + 1:i + 1])
+            entries = [entry.strip() for entry in value.split("\\n") if entry.strip()]
+        i += 1
+    return entries
+
+
+def add_to_list(run_as, env, command, settings, program):
+    """Runs the command that adds prismora to the daemon's list, twice: the first run says
+    what it changed and the number prismora has in the list, the second changes nothing, not
+    even the file's time. Returns that number."""
+    before = open(settings, "rb").read() if os.path.exists(settings) else None
+    first = subprocess.run([*run_as, command], env=env, capture_output=True, text=True,
+                           timeout=30)
+    log(f"{os.path.basename(command)}: status {first.returncode}: {first.stdout.strip()}")
+    check(first.returncode == 0 and not first.stderr, f"it failed: {first.stderr}")
+    said = re.search(r"-select (\d+) runs it now\.$", first.stdout, re.M)
+    check(said, f"it does not say how to run prismora:\n{first.stdout}")
+    number = int(said.group(1))
+    with open(settings, "rb") as f:
+        after = f.read()
+    if before is None:
+        check(first.stdout.startswith(f"made {settings}"), "it does not say it made the file")
+    else:
+        check(after.startswith(before) and first.stdout.startswith("added a programs list"),
+              "the file's lines were not kept as they were, with a list added after them")
+    entries = programs_entries(after.decode())
+    check(len(entries) >= number and entries[number - 1].split()[-2:] == [program, "--root"],
+          f"entry {number} of the list is not prismora: {entries[number - 1:number]}")
+    state = os.stat(settings)
+    second = subprocess.run([*run_as, command], env=env, capture_output=True, text=True,
+                            timeout=30)
+    log(f"again: status {second.returncode}: {second.stdout.strip()}")
+    check(second.returncode == 0 and "Nothing changed" in second.stdout
+          and f"as number {number}," in second.stdout, f"the second run: {second.stdout}")
+    again = os.stat(settings)
+    check(open(settings, "rb").read() == after and
+          (again.st_ino, again.st_mtime_ns) == (state.st_ino, state.st_mtime_ns),
+          "the second run changed the file")
+    return number
+
+
+def listed_by_settings_program(run_as, env, program, work):
+    """The daemon's settings program, started while the daemon runs prismora, selects it in
+    its list of modes and previews it (its --debug log says so)."""
+    log_path = os.path.join(work, "settings.log")
+    with open(log_path, "w") as settings_log:
+        settings = subprocess.Popen([*run_as, "xscreensaver-settings", "--debug"], env=env,
+                                    stdout=settings_log, stderr=subprocess.STDOUT)
+    try:
+        def previewed():
+            with open(log_path) as f:
+                return re.findall(r'scheduling preview "([^"]*)"', f.read())
+        shown = poll(previewed, 30, 0.2)
+        check(shown, "the settings program previews nothing within 30 s")
+        log(f"xscreensaver-settings previews {shown[0]!r}")
+        check(shown[0] == f"{program} --root",
+              f"the settings program previews {shown[0]!r}, not prismora")
+    finally:
+        stop_process(settings)
+
+
+def run_under_daemon(session, program, work, settings_text=None, command=None,
+                     while_running=None):
+    """The real daemon with a home of its own in work/home, whose settings file (settings_text,
+    or none at all) prismora-add-to-xscreensaver, installed beside program, adds prismora to:
+    the daemon then runs it by its number in the list, on the daemon's window, the settings
+    program lists it, and deactivating the screen saver ends the process. Given a command
+    (which runs program), the settings file is settings_text with a programs list of that
+    command alone, and activating the screen saver starts it. while_running(pid) is called
+    once the picture is shown."""
     daemon = None
     user = daemon_user()
     home = os.path.join(work, "home")
     os.mkdir(home)
-    with open(os.path.join(home, ".xscreensaver"), "w") as f:
-        f.write("mode:\t\tone\n"
-                "selected:\t0\n"
-                "timeout:\t1:00:00\n"
-                "lock:\t\tFalse\n"
-                "splash:\t\tFalse\n"
-                "fade:\t\tFalse\n"
-                "unfade:\t\tFalse\n"
-                f"{settings}"
-                f"programs:\tGL: {command or program + ' -root'}\t\\n\n")
+    settings = os.path.join(home, ".xscreensaver")
+    if settings_text is not None or command:
+        with open(settings, "w") as f:
+            f.write(settings_text or "")
+            if command:
+                f.write(f"mode:\t\tone\nselected:\t0\nprograms:\tGL: {command}\t\\n\n")
     env = dict(session.env, HOME=home)
     run_as = []
     if user:
-        for path in (home, os.path.join(home, ".xscreensaver")):
-            os.chown(path, user.pw_uid, user.pw_gid)
+        for path in glob.glob(os.path.join(home, "*")) + [home, settings]:
+            if os.path.exists(path):
+                os.chown(path, user.pw_uid, user.pw_gid)
         run_as = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
                   "--clear-groups"]
+    program = os.path.realpath(program)
+    number = None
+    if not command:
+        adding = os.path.join(os.path.dirname(program), "..", "..", "bin", ADD_COMMAND)
+        number = add_to_list(run_as, env, os.path.normpath(adding), settings, program)
     log_path = os.path.join(work, "daemon.log")
 
-    def daemon_command(*arguments):
+    def command_daemon(*arguments):
         return subprocess.run([*run_as, "xscreensaver-command", *arguments], env=env,
                               capture_output=True, text=True, timeout=30)
 
@@ -86,32 +167,47 @@ def run_under_daemon(session, program, work, command=None, settings="", while_ru
         with open(log_path, "w") as daemon_log:
             daemon = subprocess.Popen([*run_as, "xscreensaver", "-no-splash", "-verbose"],
                                       env=env, stdout=daemon_log, stderr=subprocess.STDOUT)
-        check(poll(lambda: daemon_command("-version").returncode == 0, 30, 0.2),
+        check(poll(lambda: command_daemon("-version").returncode == 0, 30, 0.2),
               f"the daemon does not answer within 30 s:\n{daemon_output()}")
         check(not processes_of(program), "prismora runs before the screen saver is active")
-        activated = daemon_command("-activate")
-        check(activated.returncode == 0, f"-activate failed: {activated.stderr}")
+        if number is None:
+            activated = command_daemon("-activate")
+            check(activated.returncode == 0, f"-activate failed: {activated.stderr}")
+        else:
+            selected = command_daemon("-select", str(number))
+            check(selected.returncode == 0, f"-select {number} failed: {selected.stderr}")
         running = poll(lambda: processes_of(program), 30, 0.1)
         check(running, f"the daemon started no prismora within 30 s:\n{daemon_output()}")
         pid = running[0]
         named = environment_of(pid).get(b"XSCREENSAVER_WINDOW")
-        log(f"{program} ({pid}) runs on the daemon's window "
+        log(f"{f'-select {number}' if number else '-activate'}: {program} ({pid}) runs on the "
+            f"daemon's window "
             f"{named.decode() if named else '?'}")
         check(named, "prismora was not given the daemon's window")
         shown = symmetric_picture(session, 30, points=session.points)
         session.save(shown, "x11_daemon.png")
+        if number is not None:
+            listed_by_settings_program(run_as, env, program, work)
         if while_running:
             while_running(pid)
-        deactivated = daemon_command("-deactivate")
+        deactivated = command_daemon("-deactivate")
         check(deactivated.returncode == 0, f"-deactivate failed: {deactivated.stderr}")
         check(poll(lambda: pid not in processes_of(program), 10, 0.1),
               f"prismora still runs 10 s after -deactivate:\n{daemon_output()}")
         log("prismora ended after -deactivate")
-        daemon_command("-exit")
+        command_daemon("-exit")
         daemon.wait(15)
     finally:
         if daemon:
             stop_process(daemon)
+
+
+# A settings file of the daemon's that lists no display modes: no lock, no fades.
+QUICK_SETTINGS = ("timeout:\t1:00:00\n"
+                  "lock:\t\tFalse\n"
+                  "splash:\t\tFalse\n"
+                  "fade:\t\tFalse\n"
+                  "unfade:\t\tFalse\n")
 
 
 def installed_program(session, work):
@@ -123,17 +219,19 @@ def installed_program(session, work):
     program = os.path.join(prefix, "libexec", "xscreensaver", "prismora")
     check(os.access(program, os.X_OK), f"{program} is not installed")
     for installed_file in ("share/xscreensaver/config/prismora.xml",
-                           "share/man/man6/prismora.6x"):
+                           "share/man/man6/prismora.6x", f"bin/{ADD_COMMAND}",
+                           f"share/man/man1/{ADD_COMMAND}.1"):
         check(os.path.isfile(os.path.join(prefix, installed_file)),
               f"{installed_file} is not installed")
     return program
 
 
 def case_daemon(session):
-    # The display mode installed by cmake into a prefix of the case's own, under the daemon.
+    # The display mode installed by cmake into a prefix of the case's own, under the daemon:
+    # prismora-add-to-xscreensaver adds a programs list to a settings file that has none.
     work = session.temporary_folder("prismora-daemon-")
     os.chmod(work, 0o755)
-    run_under_daemon(session, installed_program(session, work), work)
+    run_under_daemon(session, installed_program(session, work), work, QUICK_SETTINGS)
 
 
 def case_daemon_no_cycle(session):
@@ -170,7 +268,8 @@ def case_daemon_no_cycle(session):
         log(f"started once ({pid}) in 5 s of drawing with cycle 0")
 
     try:
-        run_under_daemon(session, program, work, settings="cycle:\t\t0:00:00\n",
+        run_under_daemon(session, program, work,
+                         settings_text=QUICK_SETTINGS + "cycle:\t\t0:00:00\n",
                          command=f"{wrapper} -root -mono -pair -noinstall -no-fps -delay -1 "
                                  "-speed 3 -visual mono",
                          while_running=watch)
@@ -245,7 +344,9 @@ def case_package(session):
     # one override has its reason beside it); it depends on the daemon and on the package of
     # every library the program links; installed with dpkg into a fresh root it puts the
     # program, the settings description, the manual page and a machine-readable copyright
-    # file in place, the daemon runs the installed program, and purging it leaves nothing.
+    # file in place, prismora-add-to-xscreensaver makes the settings file of a user who has
+    # none, the daemon runs the installed program and the settings program lists it, and
+    # purging the package leaves nothing.
     work = session.temporary_folder("prismora-package-")
     os.chmod(work, 0o755)
     out = os.path.join(work, "deb")
@@ -278,7 +379,9 @@ def case_package(session):
     expected = ["usr/libexec/xscreensaver/prismora",
                 "usr/share/xscreensaver/config/prismora.xml",
                 "usr/share/man/man6/prismora.6x.gz",
-                "usr/share/doc/prismora/copyright"]
+                "usr/share/doc/prismora/copyright",
+                f"usr/bin/{ADD_COMMAND}",
+                f"usr/share/man/man1/{ADD_COMMAND}.1.gz"]
     for path in expected:
         check(os.path.isfile(os.path.join(root, path)), f"{path} is not installed")
     program = os.path.join(root, expected[0])
@@ -305,21 +408,31 @@ def case_package(session):
 
 # -- the manual page ----------------------------------------------------------------------
 
-def case_manual_page(session):
-    # prismora.6x, in the sections of a display mode's page: man formats it without a
-    # warning, and its OPTIONS describe every option -help lists.
-    page = os.path.join(session.args.source, "x11", "prismora.6x")
+def formatted_page(session, name):
+    """A manual page of x11/ as man formats it, without a warning, and its headings."""
+    page = os.path.join(session.args.source, "x11", name)
     formatted = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", page],
                                capture_output=True, text=True, timeout=60,
                                env=dict(session.env, MANWIDTH="80", LC_ALL="C.UTF-8"))
     check(formatted.returncode == 0 and not formatted.stderr.strip(),
-          f"man warns ({formatted.returncode}):\n{formatted.stderr}")
+          f"man warns on {name} ({formatted.returncode}):\n{formatted.stderr}")
     text = re.sub(r".\x08", "", formatted.stdout)
     headings = re.findall(r"^([A-Z][A-Z ]+)$", text, re.M)
-    log(f"sections: {', '.join(headings)}")
+    log(f"{name}: sections {', '.join(headings)}")
     for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "EXIT STATUS",
                     "SEE ALSO", "COPYRIGHT"):
-        check(heading in headings, f"no {heading} section")
+        check(heading in headings, f"{name} has no {heading} section")
+    return text
+
+
+def case_manual_page(session):
+    # prismora.6x, in the sections of a display mode's page, and the page of the command that
+    # adds it to the daemon's list: man formats both without a warning, prismora's OPTIONS
+    # describe every option -help lists, and it names the command.
+    formatted_page(session, "prismora_add_to_xscreensaver.1")
+    text = formatted_page(session, "prismora.6x")
+    check(f"{ADD_COMMAND}(1)" in text.split("\nSEE ALSO\n", 1)[1],
+          f"SEE ALSO does not name {ADD_COMMAND}(1)")
 
     options_text = text.split("\nOPTIONS\n", 1)[1].split("\nRESOURCES\n", 1)[0]
     environment = text.split("\nENVIRONMENT\n", 1)[1].split("\nEXIT STATUS\n", 1)[0]

@@ -1,7 +1,8 @@
 """Cases of the picture itself: frame for frame against render_show, the seed of each screen
 and window, the visuals it draws with (and the child it draws in over a window whose visual
 cannot hold the picture), what -fps shows (the frame rate, the load and the polygons) and the
-frame rate -delay sets, and no frames while nobody can see them.
+frame rate -delay sets, and no frames while nobody can see them (hidden, and covered where the
+server cannot tell).
 """
 import os
 import re
@@ -454,6 +455,47 @@ def case_hidden(session):
             session.x.unmap(window)
 
 
+def case_covered(session):
+    # Two windows the X server never reports obscured, however they are covered: one of
+    # backing store Always (the daemon's kind of window, full screen as the daemon makes it)
+    # and the root window, which its children never obscure. Covered by another mapped
+    # window, no frames are drawn: the process takes under 5 % of a core over 3 s
+    # (rasteriser threads included). Half covered it goes on drawing, and uncovered it draws
+    # again.
+    window = session.x.window(*SCREEN, backing_store=True)
+    info = window_info(session, window)
+    check("Backing Store State: Always" in info, f"the window has no backing store:\n{info}")
+    session.x.unmap(window)
+    for what, env, shown_in in (
+            ("a window of backing store Always", {"XSCREENSAVER_WINDOW": hex(window)}, window),
+            ("the root window", {}, None)):
+        if shown_in:
+            session.x.map(window)
+        session.draw_in(shown_in, SCREEN)
+        prismora = session.start("-root", env=env)
+        kaleidoscope_shown(session, what=what)
+        seen = share_of_a_core(prismora.pid, 2)
+
+        half = session.x.window(SCREEN[0] // 2, SCREEN[1])
+        half_shot = session.screenshot()
+        moved = poll(lambda: changed_fraction(half_shot, session.screenshot(),
+                                              session.points) >= 0.005, 10, 0.25)
+        check(moved, f"{what}: nothing drawn while half covered")
+        session.x.destroy(half)
+
+        cover = session.x.window(*SCREEN)
+        time.sleep(1)  # the frame in flight when the cover came
+        covered = share_of_a_core(prismora.pid, 3)
+        session.x.destroy(cover)
+        log(f"{what}: {seen:.1%} of a core while seen, {covered:.2%} while covered")
+        check(covered < 0.05, f"{what}: {covered:.1%} of a core while covered")
+        kaleidoscope_shown(session, what=f"{what} uncovered")
+        prismora.send_signal(signal.SIGTERM)
+        rc, _ = session.expect_exit(prismora, 5, "SIGTERM", status=None)
+        check(rc == 0, f"{what}: exit status {rc}")
+        session.x.unmap(window)
+
+
 CASES = {
     "same_show": case_same_show,
     "two_screens": case_two_screens,
@@ -462,6 +504,7 @@ CASES = {
     "frame_rate": case_frame_rate,
     "delay": case_delay,
     "hidden": case_hidden,
+    "covered": case_covered,
 }
 XVFB_OPTIONS = {
     "unsuitable_root": dict(depth=15),

@@ -53,6 +53,7 @@ class X:
                 ("XDefaultRootWindow", ulong, [ptr]),
                 ("XCreateSimpleWindow", ulong,
                  [ptr, ulong, integer, integer, uint, uint, uint, ulong, ulong]),
+                ("XChangeWindowAttributes", integer, [ptr, ulong, ulong, ptr]),
                 ("XMapWindow", integer, [ptr, ulong]),
                 ("XUnmapWindow", integer, [ptr, ulong]),
                 ("XRaiseWindow", integer, [ptr, ulong]),
@@ -76,10 +77,16 @@ class X:
         check(self.display, f"cannot open display {display}")
         self.root = lib.XDefaultRootWindow(self.display)
 
-    def window(self, width, height, x=0, y=0):
-        """A mapped window of the default visual, black."""
+    def window(self, width, height, x=0, y=0, backing_store=False):
+        """A mapped window of the default visual, black; with backing_store, of backing store
+        Always, as the daemon makes its windows."""
         window = self.lib.XCreateSimpleWindow(self.display, self.root, x, y, width, height, 0,
                                               0, 0)
+        if backing_store:
+            attributes = XSetWindowAttributes()
+            attributes.backing_store = 2  # Always
+            self.lib.XChangeWindowAttributes(self.display, window, 1 << 6,  # CWBackingStore
+                                             ctypes.byref(attributes))
         self.lib.XMapWindow(self.display, window)
         self.lib.XSync(self.display, 0)
         return window
