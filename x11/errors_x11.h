@@ -1,5 +1,7 @@
 // X errors, which arrive asynchronously: the first since the last clear is kept and looked at
-// between frames, and described with its text and the request that caused it.
+// between frames, and described with its text and the request that caused it. The file also
+// holds the program's XGetGeometry, which gives the GL driver a size it can use for a window
+// just destroyed.
 #pragma once
 
 #include <X11/Xlib.h>
