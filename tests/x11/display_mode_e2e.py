@@ -20,7 +20,8 @@ import show_cases  # noqa: E402
 from x11_harness import (SCREEN, WINDOW, Session, centred_picture, check,  # noqa: E402
                          content_fraction, kaleidoscope_shown, log, poll, symmetric_picture,
                          changed_fraction)
-from wine_session import driver_arguments, outline_score, red_outline, run_case  # noqa: E402
+from wine_session import (NOT_RUN, driver_arguments, outline_score, red_outline,  # noqa: E402
+                          run_case)
 
 # ---------------------------------------------------------------------------------------
 # Cases
@@ -262,6 +263,10 @@ def main():
         ("--render-show", "render_show"),
         ("--build", "the build tree to install from"),
         ("--source", "the source tree, for the package and the manual page")])
+    # Another build tree's program (the sanitizers'), which may not have been built.
+    if not os.path.exists(args.program):
+        log(f"not run: {args.program} is missing; build its preset first")
+        return NOT_RUN
 
     def body():
         with Session(args, args.case, **XVFB_OPTIONS.get(args.case, {})) as session:

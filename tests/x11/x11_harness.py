@@ -35,6 +35,15 @@ class XClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5)]
 
 
+class XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage, as far as its data and size."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+
 class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessage), ("pad", ctypes.c_long * 24)]
 
@@ -65,6 +74,9 @@ class X:
                 ("XSendEvent", integer, [ptr, ulong, integer, ctypes.c_long,
                                          ctypes.POINTER(XEvent)]),
                 ("XSync", integer, [ptr, integer]),
+                ("XGetImage", ctypes.POINTER(XImage), [ptr, ulong, integer, integer, uint, uint,
+                                                       ulong, integer]),
+                ("XDestroyImage", integer, [ctypes.POINTER(XImage)]),
                 ("XCloseDisplay", integer, [ptr])):
             getattr(lib, name).restype = result
             getattr(lib, name).argtypes = arguments
@@ -120,6 +132,18 @@ class X:
     def destroy(self, window):
         self.lib.XDestroyWindow(self.display, window)
         self.lib.XSync(self.display, 0)
+
+    def drawn(self, window, width, height):
+        """Whether any pixel of the (black, existing) window is lit: a cheap look, without
+        xwd, for a case that asks often."""
+        image = self.lib.XGetImage(self.display, window, 0, 0, width, height, 0xFFFFFFFF,
+                                   2)  # all planes, ZPixmap
+        if not image:
+            return False
+        data = ctypes.string_at(image.contents.data,
+                                image.contents.bytes_per_line * image.contents.height)
+        self.lib.XDestroyImage(image)
+        return data.count(0) != len(data)
 
     def send_delete_window(self, window, message_type=b"WM_PROTOCOLS"):
         """What a window manager sends when its close button is pressed (with another
