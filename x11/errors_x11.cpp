@@ -47,30 +47,76 @@ void clearXError() { recorded = RecordedError{}; }
 bool readAttributes(Display* display, Window window, XWindowAttributes& attributes)
 {
     XSync(display, False);
-    clearXError();
+    const RecordedError before = recorded;
+    recorded = RecordedError{};
     const Status status = XGetWindowAttributes(display, window, &attributes);
     XSync(display, False);
     const bool exists = status != 0 && !recorded.happened;
-    clearXError();
+    // The question's own error is none of the run's; one recorded before stays the first.
+    recorded = before;
     return exists;
 }
+
+namespace {
+
+// The extension whose requests have this major opcode, as the server names it; empty when
+// none has.
+std::string extensionOf(Display* display, int major)
+{
+    int count = 0;
+    char** names = XListExtensions(display, &count);
+    std::string found;
+    for (int i = 0; names && i < count && found.empty(); ++i) {
+        int opcode = 0;
+        int firstEvent = 0;
+        int firstError = 0;
+        if (XQueryExtension(display, names[i], &opcode, &firstEvent, &firstError) &&
+            opcode == major)
+            found = names[i];
+    }
+    if (names)
+        XFreeExtensionList(names);
+    return found;
+}
+
+// "X_FreePixmap", "MIT-SHM X_ShmPutImage", "MIT-SHM" (a request Xlib's error database does
+// not name), or empty. The database names core requests by number and an extension's as
+// "NAME.MINOR".
+std::string requestName(Display* display, const XErrorEvent& event)
+{
+    char key[96];
+    char name[128] = "";
+    std::string extension;
+    if (event.request_code < 128) {
+        std::snprintf(key, sizeof key, "%u", event.request_code);
+    } else {
+        extension = extensionOf(display, event.request_code);
+        if (extension.empty())
+            return "";
+        std::snprintf(key, sizeof key, "%s.%u", extension.c_str(), event.minor_code);
+    }
+    XGetErrorDatabaseText(display, "XRequest", key, "", name, sizeof name);
+    if (extension.empty() || name[0] == '\0')
+        return extension.empty() ? name : extension;
+    return extension + " " + name;
+}
+
+}  // namespace
 
 std::string describeXError(Display* display, const XErrorEvent& event)
 {
     char text[256] = "";
     XGetErrorText(display, event.error_code, text, sizeof text);
-    // Core requests have names in Xlib's error database; an extension's are numbers only.
-    char number[16];
-    std::snprintf(number, sizeof number, "%u", event.request_code);
-    char request[128] = "";
-    XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
-    char described[512];
-    if (request[0] != '\0')
-        std::snprintf(described, sizeof described, "%s, request %u (%s), resource 0x%lx", text,
-                      event.request_code, request, event.resourceid);
+    char request[16];
+    if (event.request_code < 128)
+        std::snprintf(request, sizeof request, "%u", event.request_code);
     else
-        std::snprintf(described, sizeof described, "%s, request %u.%u, resource 0x%lx", text,
-                      event.request_code, event.minor_code, event.resourceid);
+        std::snprintf(request, sizeof request, "%u.%u", event.request_code, event.minor_code);
+    const std::string name = requestName(display, event);
+    char described[512];
+    std::snprintf(described, sizeof described, "%s, request %s%s%s%s, resource 0x%lx", text,
+                  request, name.empty() ? "" : " (", name.c_str(), name.empty() ? "" : ")",
+                  event.resourceid);
     return described;
 }
 

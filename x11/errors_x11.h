@@ -18,8 +18,10 @@ void recordXErrors();
 const RecordedError& recordedXError();
 void clearXError();
 
-// True when the window exists: its attributes can be read. Clears the recorded error.
+// True when the window exists: its attributes can be read. An error of this question is not
+// recorded; one recorded before it stays.
 bool readAttributes(Display* display, Window window, XWindowAttributes& attributes);
 
-// "BadPixmap (invalid Pixmap parameter), request 54 (X_FreePixmap), resource 0x1234".
+// "BadPixmap (invalid Pixmap parameter), request 54 (X_FreePixmap), resource 0x1234"; an
+// extension's request by its name too: "request 130.3 (MIT-SHM X_ShmPutImage)".
 std::string describeXError(Display* display, const XErrorEvent& event);

@@ -197,12 +197,19 @@ def case_errors(session):
     # Each failure says what went wrong and ends with status 1.
     gone = session.x.window(10, 10)
     session.x.destroy(gone)
+    input_only = session.x.input_only_window(*WINDOW)
     no_display = {k: v for k, v in session.env.items() if k != "DISPLAY"}
     cases = (
         ("a window id that names no window", ["-window-id", hex(gone)], None,
          f"there is no window {hex(gone)}"),
         ("a daemon window that is no window", ["-root"], {"XSCREENSAVER_WINDOW": hex(gone)},
          f"there is no window {hex(gone)}"),
+        # Refused before any GL set-up, whose requests would fail on it.
+        ("an InputOnly window", ["-window-id", hex(input_only)], None,
+         f"window {hex(input_only)} is an InputOnly window, which takes input but shows "
+         "nothing: nothing can be drawn in it"),
+        ("an InputOnly daemon window", ["-root"], {"XSCREENSAVER_WINDOW": hex(input_only)},
+         f"window {hex(input_only)} is an InputOnly window"),
         ("a daemon window variable that is no id", ["-root"], {"XSCREENSAVER_WINDOW": "0xzz"},
          "$XSCREENSAVER_WINDOW is no window id"),
         ("an unknown option", ["-root", "-speed", "3"], None, 'unknown option "-speed"'),
@@ -224,6 +231,7 @@ def case_errors(session):
         log(f"{what}: status {rc}: {err.strip().splitlines()[0] if err.strip() else ''}")
         check(rc == 1, f"{what}: exit status {rc}, not 1")
         check(message in err, f"{what}: the message does not say {message!r}:\n{err}")
+        check("X error" not in err, f"{what}: an X error:\n{err}")
         if what == "an unknown option":
             check("usage: prismora" in err, f"{what}: no usage text:\n{err}")
 

@@ -5,6 +5,7 @@ reach the message.
 """
 import os
 import random
+import re
 import signal
 import subprocess
 import time
@@ -124,17 +125,24 @@ def case_destroyed_while_drawing(session):
 
 def case_x_error(session):
     # An X error in the frame loop ends the run with status 1 and a message that says what
-    # it was: its text, the request and the resource. The scripted display mode sends a
-    # request that must fail (XFreePixmap of a pixmap nobody made) on the display mode's own
-    # connection after a frame.
+    # it was: its text, the request (an extension's by the extension's name and its own) and
+    # the resource, of the first error when more follow. The scripted display mode sends
+    # requests that must fail on the display mode's own connection after a frame: XFreePixmap
+    # of a pixmap nobody made, and before it, in the second run, XShmDetach of a segment
+    # never attached.
     window = session.x.window(*WINDOW)
-    rc, _, err = session.run("--x-error-at", "200", "1", "60000", os.devnull, "-window-id",
-                             hex(window), program=session.args.scripted, timeout=120)
-    log(f"status {rc}: {err.strip()}")
-    check(rc == 1, f"exit status {rc}, not 1")
-    expected = ("X error: BadPixmap (invalid Pixmap parameter), request 54 (X_FreePixmap), "
-                "resource 0x1fedcba")
-    check(expected in err, f"the message is not {expected!r}:\n{err}")
+    for extra, expected in (
+            ([], r"X error: BadPixmap \(invalid Pixmap parameter\), request 54 \(X_FreePixmap\), "
+                 r"resource 0x1fedcba$"),
+            (["--shm-error-first"],
+             r"X error: BadShmSeg \(invalid shared segment parameter\), request \d+\.2 "
+             r"\(MIT-SHM X_ShmDetach\), resource 0x1fedcbb$")):
+        rc, _, err = session.run("--x-error-at", "200", *extra, "1", "60000", os.devnull,
+                                 "-window-id", hex(window), program=session.args.scripted,
+                                 timeout=120)
+        log(f"status {rc}: {err.strip()}")
+        check(rc == 1, f"exit status {rc}, not 1")
+        check(re.search(expected, err, re.M), f"the message is not {expected!r}:\n{err}")
 
 
 CASES = {

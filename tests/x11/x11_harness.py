@@ -100,6 +100,18 @@ class X:
         self.lib.XSync(self.display, 0)
         return window
 
+    def input_only_window(self, width, height):
+        """A mapped InputOnly window: it takes input and shows nothing."""
+        self.lib.XCreateWindow.restype = ctypes.c_ulong
+        self.lib.XCreateWindow.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+            ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p,
+            ctypes.c_ulong, ctypes.POINTER(XSetWindowAttributes)]
+        window = self.lib.XCreateWindow(self.display, self.root, 0, 0, width, height, 0, 0,
+                                        2, None, 0, ctypes.byref(XSetWindowAttributes()))
+        self.map(window)
+        return window
+
     def map(self, window):
         self.lib.XMapWindow(self.display, window)
         self.lib.XSync(self.display, 0)
