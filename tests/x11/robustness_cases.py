@@ -53,7 +53,8 @@ def case_closed_streams(session):
 
 def case_stopped_server(session):
     # The X server stops answering (SIGSTOP to Xvfb) while prismora draws, or while it
-    # sleeps in a covered window: SIGTERM still ends it within a second, status 0.
+    # sleeps in a covered window: SIGTERM still ends it within half a second, status 0, as
+    # the manual page and README promise.
     window = session.x.window(*WINDOW)
     session.draw_in(window, WINDOW)
     server = session.xvfb.process
@@ -68,7 +69,7 @@ def case_stopped_server(session):
         try:
             time.sleep(0.5)  # long enough for a frame's swap to wait on the server
             prismora.send_signal(signal.SIGTERM)
-            rc, took = session.expect_exit(prismora, 1.0, f"SIGTERM with the server stopped "
+            rc, took = session.expect_exit(prismora, 0.5, f"SIGTERM with the server stopped "
                                                           f"({what})", status=None)
         finally:
             os.kill(server.pid, signal.SIGCONT)
