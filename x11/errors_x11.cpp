@@ -1,4 +1,4 @@
-// Recording and describing X errors.
+// Recording and describing X errors, and the XGetGeometry that the GL driver calls too.
 #include "x11/errors_x11.h"
 
 #include <dlfcn.h>
@@ -8,24 +8,6 @@
 namespace {
 
 RecordedError recorded;
-
-using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
-                               unsigned*, unsigned*);
-
-// What the last XGetGeometry that succeeded said, and of which drawable.
-struct Geometry {
-    Display* display = nullptr;
-    Drawable drawable = 0;
-    Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-};
-
-Geometry lastGeometry;
 
 int recordError(Display*, XErrorEvent* event)
 {
@@ -119,6 +101,28 @@ std::string describeXError(Display* display, const XErrorEvent& event)
                   event.resourceid);
     return described;
 }
+
+namespace {
+
+using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
+                               unsigned*, unsigned*);
+
+// What the last XGetGeometry that succeeded said, and of which drawable.
+struct Geometry {
+    Display* display = nullptr;
+    Drawable drawable = 0;
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+};
+
+Geometry lastGeometry;
+
+}  // namespace
 
 // HACK: Mesa's software GLX (swrast and llvmpipe; Debian 12 has 22.3) asks for the window's
 // size with XGetGeometry at the first drawing after each swap, and takes the size it finds
