@@ -245,14 +245,12 @@ int runFrameLoop(Session& session, const DisplayModeOptions& options, FrameObser
         if (state.end || stopRequested())
             break;
         if (recordedXError().happened) {
-            // readAttributes clears the record: keep what it says first.
-            const XErrorEvent error = recordedXError().event;
             // Drawing into a window that has just been destroyed fails before the news of
             // its end arrives: that is the end of the run, not an error of it.
             XWindowAttributes attributes{};
             if (!readAttributes(display, session.window, attributes))
                 break;
-            return fail("X error: %s", describeXError(display, error).c_str());
+            return fail("X error: %s", describeXError(display, recordedXError().event).c_str());
         }
         if (state.width > 0 && state.height > 0 &&
             (state.width != width || state.height != height)) {

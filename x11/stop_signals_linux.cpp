@@ -12,8 +12,10 @@
 
 namespace {
 
-// The orderly end (teardown, closing the display) gets this long after a stop signal.
-constexpr long graceNanoseconds = 500000000;
+// The orderly end (teardown, closing the display) gets this long after a stop signal: 400
+// ms, so that the process has ended, its exit included, within the half second the manual
+// page promises.
+constexpr long graceNanoseconds = 400000000;
 
 volatile std::sig_atomic_t stopSignal = 0;
 int wakePipe[2] = {-1, -1};

@@ -8,9 +8,10 @@
 void reopenClosedStandardStreams();
 
 // SIGTERM, SIGINT and SIGHUP ask the run to stop: stopRequested() turns true, stopWakeFd()
-// becomes readable (so a wait on it and the X connection ends at once), and half a second
-// later the process ends with status 0 whatever it is doing, which covers an X server that
-// no longer answers (a call into Xlib then never returns).
+// becomes readable (so a wait on it and the X connection ends at once), and 400 ms later
+// (within the half second the documents promise) the process ends with status 0 whatever it
+// is doing, which covers an X server that no longer answers (a call into Xlib then never
+// returns).
 void installStopSignals();
 bool stopRequested();
 int stopWakeFd();

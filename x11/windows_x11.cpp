@@ -307,6 +307,12 @@ bool useExistingWindow(const DisplayModeOptions& options, Session& session)
         fail("there is no window 0x%lx on display \"%s\"", session.window, displayName(options));
         return false;
     }
+    if (attributes.c_class == InputOnly) {
+        fail("window 0x%lx is an InputOnly window, which takes input but shows nothing: "
+             "nothing can be drawn in it",
+             session.window);
+        return false;
+    }
     session.screen = XScreenNumberOfScreen(attributes.screen);
     ScreenVisuals own = oneVisual(display, XVisualIDFromVisual(attributes.visual));
     if (own.traits.empty()) {

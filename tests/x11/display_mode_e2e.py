@@ -21,7 +21,8 @@ import show_cases  # noqa: E402
 from x11_harness import (SCREEN, WINDOW, Session, centred_picture, check,  # noqa: E402
                          content_fraction, kaleidoscope_shown, log, poll, symmetric_picture,
                          changed_fraction)
-from wine_session import driver_arguments, outline_score, red_outline, run_case  # noqa: E402
+from wine_session import (NOT_RUN, driver_arguments, outline_score, red_outline,  # noqa: E402
+                          run_case)
 
 # ---------------------------------------------------------------------------------------
 # Cases
@@ -198,12 +199,19 @@ def case_errors(session):
     # wrong on the command line does not: option_cases).
     gone = session.x.window(10, 10)
     session.x.destroy(gone)
+    input_only = session.x.input_only_window(*WINDOW)
     no_display = {k: v for k, v in session.env.items() if k != "DISPLAY"}
     cases = (
         ("a window id that names no window", ["-window-id", hex(gone)], None,
          f"there is no window {hex(gone)}"),
         ("a daemon window that is no window", ["-root"], {"XSCREENSAVER_WINDOW": hex(gone)},
          f"there is no window {hex(gone)}"),
+        # Refused before any GL set-up, whose requests would fail on it.
+        ("an InputOnly window", ["-window-id", hex(input_only)], None,
+         f"window {hex(input_only)} is an InputOnly window, which takes input but shows "
+         "nothing: nothing can be drawn in it"),
+        ("an InputOnly daemon window", ["-root"], {"XSCREENSAVER_WINDOW": hex(input_only)},
+         f"window {hex(input_only)} is an InputOnly window"),
         ("a daemon window variable that is no id", ["-root"], {"XSCREENSAVER_WINDOW": "0xzz"},
          "$XSCREENSAVER_WINDOW is no window id"),
         ("no display", [], "no display", "cannot open display"),
@@ -218,6 +226,7 @@ def case_errors(session):
         log(f"{what}: status {rc}: {err.strip().splitlines()[0] if err.strip() else ''}")
         check(rc == 1, f"{what}: exit status {rc}, not 1")
         check(message in err, f"{what}: the message does not say {message!r}:\n{err}")
+        check("X error" not in err, f"{what}: an X error:\n{err}")
 
 
 def case_no_glx(session):
@@ -256,6 +265,10 @@ def main():
         ("--render-show", "render_show"),
         ("--build", "the build tree to install from"),
         ("--source", "the source tree, for the package and the manual page")])
+    # Another build tree's program (the sanitizers'), which may not have been built.
+    if not os.path.exists(args.program):
+        log(f"not run: {args.program} is missing; build its preset first")
+        return NOT_RUN
 
     def body():
         with Session(args, args.case, **XVFB_OPTIONS.get(args.case, {})) as session:

@@ -5,13 +5,18 @@
 // it with render_show's frame of the same size, seed and time.
 //
 // usage: prismora_scripted_display_mode [--placed-seed] [--x-error-at MILLISECONDS]
-//                                       SEED MILLISECONDS OUT.png [display mode options]
+//                                       [--shm-error-first] SEED MILLISECONDS OUT.png
+//                                       [display mode options]
 //   --placed-seed  the calendar seconds are pinned to SEED, but the screen and the window
 //                  go into the show's seed as they do in the shipped program
 //   --x-error-at   after the frame at that time, a request that fails (XFreePixmap of a
 //                  pixmap that does not exist) is sent on the display mode's connection
+//   --shm-error-first  and before it another that fails, of an extension (XShmDetach of a
+//                  segment that was never attached)
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
 
 #include <cstdint>
 #include <cstdio>
@@ -30,13 +35,16 @@
 
 namespace {
 
-// The pixmap id the provoked error names: the display mode's client owns no such resource.
+// The pixmap and segment ids the provoked errors name: the display mode's client owns no
+// such resources.
 constexpr unsigned long missingPixmap = 0x1fedcba;
+constexpr unsigned long missingSegment = 0x1fedcbb;
 
 class ScriptedFrames : public FrameObserver {
   public:
-    ScriptedFrames(std::int64_t targetMs, std::string path, std::int64_t errorMs)
-        : target(targetMs), out(std::move(path)), errorAt(errorMs)
+    ScriptedFrames(std::int64_t targetMs, std::string path, std::int64_t errorMs,
+                   bool shmErrorFirst)
+        : target(targetMs), out(std::move(path)), errorAt(errorMs), shmFirst(shmErrorFirst)
     {
     }
 
@@ -46,6 +54,11 @@ class ScriptedFrames : public FrameObserver {
     {
         if (errorAt >= 0 && steps.nowMs() >= errorAt && !errorSent) {
             errorSent = true;
+            if (shmFirst) {
+                XShmSegmentInfo segment{};
+                segment.shmseg = missingSegment;
+                XShmDetach(glXGetCurrentDisplay(), &segment);
+            }
             XFreePixmap(glXGetCurrentDisplay(), missingPixmap);
         }
         if (!steps.reached(target))
@@ -73,6 +86,7 @@ class ScriptedFrames : public FrameObserver {
     std::int64_t target;
     std::string out;
     std::int64_t errorAt;
+    bool shmFirst;
     bool errorSent = false;
 };
 
@@ -81,6 +95,7 @@ class ScriptedFrames : public FrameObserver {
 int main(int argc, char** argv)
 {
     bool placedSeed = false;
+    bool shmErrorFirst = false;
     std::int64_t errorMs = -1;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
@@ -88,13 +103,15 @@ int main(int argc, char** argv)
             placedSeed = true;
         else if (std::strcmp(argv[first], "--x-error-at") == 0 && first + 1 < argc)
             errorMs = std::strtoll(argv[++first], nullptr, 10);
+        else if (std::strcmp(argv[first], "--shm-error-first") == 0)
+            shmErrorFirst = true;
         else
             break;
     }
     if (argc - first < 3) {
         std::fprintf(stderr,
-                     "usage: %s [--placed-seed] [--x-error-at MILLISECONDS] SEED MILLISECONDS "
-                     "OUT.png [display mode options]\n",
+                     "usage: %s [--placed-seed] [--x-error-at MILLISECONDS] [--shm-error-first] "
+                     "SEED MILLISECONDS OUT.png [display mode options]\n",
                      argv[0]);
         return 2;
     }
@@ -113,7 +130,7 @@ int main(int argc, char** argv)
     }
     platform::pinCalendarSeconds(true, seed);
     seedWithCalendarAlone(!placedSeed);
-    ScriptedFrames frames(targetMs, argv[first + 2], errorMs);
+    ScriptedFrames frames(targetMs, argv[first + 2], errorMs, shmErrorFirst);
     const int status = runDisplayMode(parsed, &frames);
     if (status != 0)
         return status;

@@ -37,6 +37,15 @@ class XClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5)]
 
 
+class XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage, as far as its data and size."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+
 class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessage), ("pad", ctypes.c_long * 24)]
 
@@ -70,6 +79,9 @@ class X:
                 ("XSync", integer, [ptr, integer]),
                 ("XChangeProperty", integer, [ptr, ulong, ulong, ulong, integer, integer,
                                               ctypes.c_char_p, integer]),
+                ("XGetImage", ctypes.POINTER(XImage), [ptr, ulong, integer, integer, uint, uint,
+                                                       ulong, integer]),
+                ("XDestroyImage", integer, [ctypes.POINTER(XImage)]),
                 ("XCloseDisplay", integer, [ptr])):
             getattr(lib, name).restype = result
             getattr(lib, name).argtypes = arguments
@@ -97,6 +109,18 @@ class X:
                                               0)
         self.lib.XMapWindow(self.display, window)
         self.lib.XSync(self.display, 0)
+        return window
+
+    def input_only_window(self, width, height):
+        """A mapped InputOnly window: it takes input and shows nothing."""
+        self.lib.XCreateWindow.restype = ctypes.c_ulong
+        self.lib.XCreateWindow.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+            ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_uint, ctypes.c_void_p,
+            ctypes.c_ulong, ctypes.POINTER(XSetWindowAttributes)]
+        window = self.lib.XCreateWindow(self.display, self.root, 0, 0, width, height, 0, 0,
+                                        2, None, 0, ctypes.byref(XSetWindowAttributes()))
+        self.map(window)
         return window
 
     def map(self, window):
@@ -131,6 +155,18 @@ class X:
     def destroy(self, window):
         self.lib.XDestroyWindow(self.display, window)
         self.lib.XSync(self.display, 0)
+
+    def drawn(self, window, width, height):
+        """Whether any pixel of the (black, existing) window is lit: a cheap look, without
+        xwd, for a case that asks often."""
+        image = self.lib.XGetImage(self.display, window, 0, 0, width, height, 0xFFFFFFFF,
+                                   2)  # all planes, ZPixmap
+        if not image:
+            return False
+        data = ctypes.string_at(image.contents.data,
+                                image.contents.bytes_per_line * image.contents.height)
+        self.lib.XDestroyImage(image)
+        return data.count(0) != len(data)
 
     def send_delete_window(self, window, message_type=b"WM_PROTOCOLS"):
         """What a window manager sends when its close button is pressed (with another
