@@ -17,7 +17,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
