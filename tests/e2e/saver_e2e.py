@@ -947,6 +947,8 @@ def case_saver_follows_a_display_change(session):
         check(poll(lambda: host.value("rect saver", "rect") == grown, 15, 0.1),
               f"the saver window stays at {host.value('rect saver', 'rect')} on a display of "
               f"{width} x {height}")
+        covers, _ = covers_of(host)
+        check(not covers, f"the one monitor of the grown display has covers: {covers}")
         points = disc_points(width, height, disc_radius(height) * 0.95)
         image = symmetric_picture(session, timeout=20, points=points)
         session.save(image, "display_change.png")
