@@ -1,7 +1,8 @@
 // The black windows over the monitors the full-screen saver leaves: the monitors as the
 // system lists them, one plain popup per cover rectangle, shown just before the saver window
-// is made (so that it comes above them), and their window procedure, which hides the cursor
-// and hands input to the close policy.
+// is made (so that it comes above them) and remade where the monitors changed, and their
+// window procedure, which hides the cursor and hands input to the close policy.
+#include <cstddef>
 #include <vector>
 
 #include "win32/close_policy.h"
@@ -72,6 +73,32 @@ std::vector<HWND> createCoverWindows(const std::vector<ScreenRect>& covers)
         windows.push_back(cover);
     }
     return windows;
+}
+
+void updateCoverWindows(std::vector<HWND>& windows, const std::vector<ScreenRect>& covers)
+{
+    // Where each cover is now, which may not be where it was made; one gone has no place.
+    std::vector<ScreenRect> present;
+    for (HWND cover : windows) {
+        RECT r{};
+        if (!GetWindowRect(cover, &r))
+            r = RECT{};
+        present.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    CoverUpdate update = coverUpdate(present, covers);
+    std::vector<HWND> kept;
+    {
+        OwnWindowChange own;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (update.keep[i])
+                kept.push_back(windows[i]);
+            else
+                DestroyWindow(windows[i]);
+        }
+    }
+    std::vector<HWND> made = createCoverWindows(update.make);
+    kept.insert(kept.end(), made.begin(), made.end());
+    windows = kept;
 }
 
 void destroyCoverWindows(std::vector<HWND>& windows)

@@ -2,6 +2,7 @@
 #include "win32/monitor_cover.h"
 
 #include <algorithm>
+#include <cstddef>
 
 bool operator==(const ScreenRect& a, const ScreenRect& b)
 {
@@ -45,4 +46,24 @@ std::vector<ScreenRect> coverRects(const std::vector<ScreenRect>& monitors, Scre
         addCover(covers, {inside.right, inside.top, monitor.right, inside.bottom});
     }
     return covers;
+}
+
+CoverUpdate coverUpdate(const std::vector<ScreenRect>& present,
+                        const std::vector<ScreenRect>& wanted)
+{
+    CoverUpdate update;
+    std::vector<bool> taken(wanted.size(), false);
+    for (const ScreenRect& cover : present) {
+        bool kept = false;
+        for (std::size_t i = 0; i < wanted.size() && !kept; ++i) {
+            if (!taken[i] && wanted[i] == cover)
+                taken[i] = kept = true;
+        }
+        update.keep.push_back(kept);
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (!taken[i])
+            update.make.push_back(wanted[i]);
+    }
+    return update;
 }

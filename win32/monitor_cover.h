@@ -24,3 +24,14 @@ bool isEmptyRect(const ScreenRect& rect);
 // Monitors may overlap one another and the window; an empty monitor, or one inside the
 // window, gives none, and a rectangle that an earlier monitor already gave is not repeated.
 std::vector<ScreenRect> coverRects(const std::vector<ScreenRect>& monitors, ScreenRect saverWindow);
+
+// How the covers there now (their rectangles, in order) become the wanted ones, remaking only
+// what changed: a cover stays when it lies exactly on a wanted rectangle that no cover before
+// it took, every other cover goes, and each wanted rectangle that no staying cover lies on
+// is made anew, in the wanted order.
+struct CoverUpdate {
+    std::vector<bool> keep;        // one for each cover there now
+    std::vector<ScreenRect> make;  // the rectangles to make
+};
+CoverUpdate coverUpdate(const std::vector<ScreenRect>& present,
+                        const std::vector<ScreenRect>& wanted);

@@ -91,8 +91,7 @@ void onDisplayChange(RunMode mode, SaverRunHost& host)
         return;
     host.resizeWindow(width, height);
     host.setViewport(width, height);
-    host.destroyCovers();
-    host.createCovers(coverRects(host.monitorRects(), ScreenRect{0, 0, width, height}));
+    host.updateCovers(coverRects(host.monitorRects(), ScreenRect{0, 0, width, height}));
 }
 
 void fitPreviewSize(int& width, int& height, int limitWidth, int limitHeight)

@@ -43,6 +43,9 @@ class SaverRunHost {
     // saver. One that cannot be made is left out.
     virtual void createCovers(const std::vector<ScreenRect>& covers) = 0;
     virtual void destroyCovers() = 0;
+    // Makes the covers these rectangles: one already on a rectangle stays, the others go,
+    // and the missing ones are made as createCovers makes them.
+    virtual void updateCovers(const std::vector<ScreenRect>& covers) = 0;
     virtual void fetchDeviceContext() = 0;
     virtual void releaseDeviceContext() = 0;
     virtual bool choosePixelFormat() = 0;
@@ -89,9 +92,10 @@ void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& hos
 
 constexpr unsigned hiddenPreviewWaitMilliseconds = 100;
 
-// The display's size or monitors changed (WM_DISPLAYCHANGE): in Saver mode the window takes
-// the new primary screen and the renderer its size, and the covers of the other monitors are
-// made again for the new layout. A preview keeps its size.
+// The display's size or monitors changed (WM_DISPLAYCHANGE; a burst of them is answered
+// once, after the messages waiting): in Saver mode the window takes the new primary screen
+// and the renderer its size, and the covers of the other monitors follow the new layout,
+// remade only where it changed. A preview keeps its size.
 void onDisplayChange(RunMode mode, SaverRunHost& host);
 
 // The largest preview the driver and the screen can hold: the host's size, cut down to the

@@ -25,6 +25,13 @@ PIXELFORMATDESCRIPTOR pixelFormatRequest()
     return request;
 }
 
+// A burst of display changes is answered once: the first starts this timer, and the look at
+// the display comes when it fires. Its message comes only when no other waits, so the rest
+// of the burst and any input go first.
+constexpr UINT_PTR displayCheckTimer = 1;
+constexpr UINT displayCheckDelayMilliseconds = 100;
+void CALLBACK displayCheckDue(HWND window, UINT, UINT_PTR timer, DWORD);
+
 class Win32SaverRunHost final : public SaverRunHost {
   public:
     Win32SaverRunHost(HWND parent, int show) : parentWindow(parent), nCmdShow(show) {}
@@ -99,6 +106,26 @@ class Win32SaverRunHost final : public SaverRunHost {
         coverWindows = createCoverWindows(covers);
     }
     void destroyCovers() override { destroyCoverWindows(coverWindows); }
+    void updateCovers(const std::vector<ScreenRect>& covers) override
+    {
+        updateCoverWindows(coverWindows, covers);
+    }
+
+    void scheduleDisplayCheck()
+    {
+        if (displayCheckPending)
+            return;
+        displayCheckPending = SetTimer(window, displayCheckTimer, displayCheckDelayMilliseconds,
+                                       displayCheckDue) != 0;
+        if (!displayCheckPending)
+            onDisplayChange(runMode, *this);  // no timer to be had: at once, as it comes
+    }
+    void checkDisplay(HWND timerWindow, UINT_PTR timer)
+    {
+        KillTimer(timerWindow, timer);
+        displayCheckPending = false;
+        onDisplayChange(runMode, *this);
+    }
 
     void fetchDeviceContext() override { deviceContext = GetDC(window); }
     void releaseDeviceContext() override { ReleaseDC(window, deviceContext); }
@@ -195,6 +222,7 @@ class Win32SaverRunHost final : public SaverRunHost {
     int nCmdShow;
     HWND window = nullptr;
     std::vector<HWND> coverWindows;
+    bool displayCheckPending = false;
     HDC deviceContext = nullptr;
     int pixelFormat = 0;
     HGLRC renderingContext = nullptr;
@@ -205,7 +233,15 @@ Win32SaverRunHost* runningHost = nullptr;
 void takeNewDisplaySize()
 {
     if (runningHost)
-        onDisplayChange(runMode, *runningHost);
+        runningHost->scheduleDisplayCheck();
+}
+
+void CALLBACK displayCheckDue(HWND window, UINT, UINT_PTR timer, DWORD)
+{
+    if (runningHost)
+        runningHost->checkDisplay(window, timer);
+    else
+        KillTimer(window, timer);
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ std::vector<ScreenRect> monitorRects();
 // One window per rectangle, shown and never activated, before the saver window is made; a
 // cover that cannot be made is left out.
 std::vector<HWND> createCoverWindows(const std::vector<ScreenRect>& covers);
+// Makes the covers these rectangles after a display change: a cover already on one of them
+// stays, the others go, and the missing ones are made (coverUpdate).
+void updateCoverWindows(std::vector<HWND>& windows, const std::vector<ScreenRect>& covers);
 void destroyCoverWindows(std::vector<HWND>& windows);
 LRESULT CALLBACK coverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

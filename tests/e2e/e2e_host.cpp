@@ -31,12 +31,19 @@
 //                    flags (0x... or decimal; SWP_NOZORDER and SWP_NOACTIVATE added), as
 //                    another program would; then as "rect"
 //   rect saver|cover the window's rectangle: "rect L T R B visible=0|1"
+//   cover-id         the handle of the first cover (class "PrismoraCover"): "cover-id N"
 //   ncbutton MSG HIT send the non-client message MSG (0x...) with the hit-test code HIT to the
 //                    "OpenGL" window; prints "ncbutton returned|timeout" (a menu or move
 //                    loop keeps it from returning)
 //   hide, show       hide or show our window (without activating it)
 //   display W H      change the display's size (ChangeDisplaySettingsExA); prints
 //                    "display N", its result
+//   display-changed send|post N
+//                    tell the "OpenGL" window N times that the display changed, with the
+//                    display as it is (WM_DISPLAYCHANGE with its depth and size): sent, each
+//                    bounded to 5 s, printing "display-changed longest MS timeouts K" (the
+//                    slowest answer and how many gave none), or posted, printing
+//                    "display-changed posted N"
 //   exit-now         reply, then end the host at once, its window left for the system
 //   modules saver|dialog  the modules loaded in the process that owns the saver's window
 //                    (our child, else the "OpenGL" window) or the "Config dialog": one
@@ -434,6 +441,41 @@ void changeDisplaySize(const char* argument)
     reply("ok");
 }
 
+void tellDisplayChanged(const char* argument)
+{
+    char how[8] = "";
+    int count = 0;
+    if (std::sscanf(argument, "%7s %d", how, &count) != 2 || count < 0 ||
+        (std::strcmp(how, "send") && std::strcmp(how, "post")))
+        return reply("error display-changed send|post N");
+    HWND saver = FindWindowA("OpenGL", nullptr);
+    if (!saver)
+        return reply("error no OpenGL window");
+    HDC screen = GetDC(nullptr);
+    WPARAM depth = static_cast<WPARAM>(GetDeviceCaps(screen, BITSPIXEL));
+    ReleaseDC(nullptr, screen);
+    LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (!std::strcmp(how, "post")) {
+        for (int i = 0; i < count; ++i)
+            PostMessageA(saver, WM_DISPLAYCHANGE, depth, size);
+        reply("display-changed posted %d", count);
+        return reply("ok");
+    }
+    DWORD longest = 0;
+    int timeouts = 0;
+    for (int i = 0; i < count; ++i) {
+        DWORD started = GetTickCount();
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(saver, WM_DISPLAYCHANGE, depth, size, SMTO_NORMAL, 5000, &result))
+            ++timeouts;
+        DWORD took = GetTickCount() - started;
+        if (took > longest)
+            longest = took;
+    }
+    reply("display-changed longest %lu timeouts %d", static_cast<unsigned long>(longest), timeouts);
+    reply("ok");
+}
+
 void describeModules(const char* what)
 {
     HWND window = nullptr;
@@ -572,6 +614,12 @@ void handle(char* command)
             return reply("error no %s window", argument);
         describeRect(window);
         reply("ok");
+    } else if (!std::strcmp(command, "cover-id")) {
+        HWND cover = firstCover();
+        if (!cover)
+            return reply("error no cover window");
+        reply("cover-id %lld", static_cast<long long>(reinterpret_cast<INT_PTR>(cover)));
+        reply("ok");
     } else if (!std::strcmp(command, "ncbutton")) {
         sendNonClientButton(argument);
     } else if (!std::strcmp(command, "hide") || !std::strcmp(command, "show")) {
@@ -579,6 +627,8 @@ void handle(char* command)
         reply("ok");
     } else if (!std::strcmp(command, "display")) {
         changeDisplaySize(argument);
+    } else if (!std::strcmp(command, "display-changed")) {
+        tellDisplayChanged(argument);
     } else if (!std::strcmp(command, "exit-now")) {
         // As a program that ends without destroying its windows: the system removes them,
         // and no window procedure hears of it.

@@ -887,6 +887,36 @@ def case_second_monitor_cover_stays(session):
         expect_gone(session, saver, "a click")
 
 
+def case_display_change_flood(session):
+    # Another program tells the saver 20 times over that the display changed while nothing
+    # did: each message is answered at once, the cover of the second monitor stays as it
+    # was (the same window, below the saver's), and after a burst of them posted a key still
+    # ends the saver promptly.
+    with session.every_screen_a_monitor():
+        session.registry()
+        saver, window = start_full_screen(session)
+        host = session.test_host()
+        covers, _ = covers_of(host)
+        check(len(covers) == 1, f"not one cover of the strip: {covers}")
+        cover = host.value("cover-id", "cover-id")
+        answer = [line.split() for line in host.command("display-changed send 20", timeout=150)
+                  if line.startswith("display-changed longest ")]
+        check(answer, "the test host did not time the display-change messages")
+        longest, timeouts = int(answer[0][2]), int(answer[0][4])
+        check(timeouts == 0 and longest < 1000,
+              f"the display-change messages went unanswered for up to {longest} ms "
+              f"({timeouts} of 20 not within 5 s)")
+        check(covers_of(host)[0] == covers, f"the covers changed: {covers_of(host)[0]}")
+        check(host.value("cover-id", "cover-id") == cover, "the cover was made again")
+        check(poll(lambda: strip_black_share(session) == 1.0, 5, 0.1), "the strip is not black")
+        host.command("display-changed post 20")
+        session.focus(window)
+        session.xdotool("key", "a")
+        # Destroying the saver window and its cover takes Wine about two seconds each.
+        session.expect_exit(saver, timeout=10, what="the saver after a key behind 20 posted "
+                                                    "display changes")
+
+
 DESKTOP_KEY = r"HKCU\Software\Wine\Explorer"
 LARGER_SCREEN = (1600, 900)
 
@@ -917,6 +947,8 @@ def case_saver_follows_a_display_change(session):
         check(poll(lambda: host.value("rect saver", "rect") == grown, 15, 0.1),
               f"the saver window stays at {host.value('rect saver', 'rect')} on a display of "
               f"{width} x {height}")
+        covers, _ = covers_of(host)
+        check(not covers, f"the one monitor of the grown display has covers: {covers}")
         points = disc_points(width, height, disc_radius(height) * 0.95)
         image = symmetric_picture(session, timeout=20, points=points)
         session.save(image, "display_change.png")
@@ -997,6 +1029,7 @@ CASES = {name[len("case_"):]: function for name, function in sorted(globals().it
 SESSION_OPTIONS = {"second_monitor_covered": dict(more_screens=[SECOND_SCREEN], white_root=True),
                    "second_monitor_cover_stays": dict(more_screens=[SECOND_SCREEN],
                                                       white_root=True),
+                   "display_change_flood": dict(more_screens=[SECOND_SCREEN], white_root=True),
                    "saver_follows_a_display_change": dict(screen=LARGER_SCREEN)}
 
 NEEDS_NO_GLX = {"saver_no_pixel_format"}

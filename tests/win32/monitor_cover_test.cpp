@@ -88,4 +88,49 @@ TEST_P(CoverRectsTest, CoversEveryMonitorOutsideTheWindowOnly)
 INSTANTIATE_TEST_SUITE_P(Layouts, CoverRectsTest, ::testing::ValuesIn(kCovers),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+struct UpdateCase {
+    const char* name;
+    Rects present;
+    Rects wanted;
+    std::vector<bool> keep;
+    Rects make;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr ScreenRect kRight{1920, 0, 3200, 1024};
+constexpr ScreenRect kLeft{-1280, 0, 0, 1024};
+constexpr ScreenRect kStrip{0, 720, 1024, 768};
+
+const UpdateCase kUpdates[] = {
+    {"NothingChangedKeepsEveryCover", {kRight, kLeft}, {kRight, kLeft}, {true, true}, {}},
+    {"SameCoversInAnotherOrder", {kLeft, kRight}, {kRight, kLeft}, {true, true}, {}},
+    {"MonitorAddedMakesOnlyItsCover", {kRight}, {kLeft, kRight}, {true}, {kLeft}},
+    {"MonitorRemovedTakesOnlyItsCover", {kRight, kLeft}, {kLeft}, {false, true}, {}},
+    {"MonitorResizedRemakesItsCover",
+     {kRight, kLeft},
+     {{1920, 0, 3840, 1080}, kLeft},
+     {false, true},
+     {{1920, 0, 3840, 1080}}},
+    {"FirstCoversMadeFromNone", {}, {kStrip}, {}, {kStrip}},
+    {"LastMonitorGoneTakesEveryCover", {kStrip, kRight}, {}, {false, false}, {}},
+    // A cover another program moved is no longer where it belongs: it is made again.
+    {"MovedCoverRemade", {{200, 820, 1224, 868}}, {kStrip}, {false}, {kStrip}},
+    // Two covers on one rectangle (one was moved there): one stays, the other goes.
+    {"SecondCoverOnOneRectangleGoes", {kStrip, kStrip}, {kStrip}, {true, false}, {}},
+};
+
+class CoverUpdateTest : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(CoverUpdateTest, RemakesOnlyWhatChanged)
+{
+    const UpdateCase& c = GetParam();
+    CoverUpdate update = coverUpdate(c.present, c.wanted);
+    EXPECT_EQ(update.keep, c.keep);
+    EXPECT_EQ(update.make, c.make);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CoverUpdateTest, ::testing::ValuesIn(kUpdates),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
 }  // namespace

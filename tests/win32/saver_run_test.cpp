@@ -295,16 +295,18 @@ TEST(FrameLoop, HiddenPreviewStillEndsWhenItsParentGoes)
     EXPECT_EQ(host.count(Step::DestroyWindow), 1u);
 }
 
-TEST(DisplayChange, FullScreenTakesTheNewScreenAndMakesTheCoversAgain)
+TEST(DisplayChange, FullScreenTakesTheNewScreenAndUpdatesTheCovers)
 {
     ScriptedRunHost host;
     host.setUpAsRunning(RunMode::Saver);
     host.monitors = {{0, 0, 1280, 720}, {1280, 0, 2304, 768}};
     onDisplayChange(RunMode::Saver, host);
-    EXPECT_EQ(host.faults, Texts{});  // the old covers go before the new ones come
+    EXPECT_EQ(host.faults, Texts{});
     EXPECT_EQ(host.detailOf(Step::Resize), "1280x720");
     EXPECT_EQ(host.detailOf(Step::Viewport), "1280x720");
-    EXPECT_EQ(host.details(Step::Covers), Texts{"1280,0 1024x768"});
+    // The covers there are brought to the new layout, not destroyed and made anew.
+    EXPECT_EQ(host.details(Step::UpdateCovers), Texts{"1280,0 1024x768"});
+    EXPECT_EQ(host.count(Step::DestroyCovers) + host.count(Step::Covers), 0u);
 
     ScriptedRunHost preview;
     preview.setUpAsRunning(RunMode::Preview);

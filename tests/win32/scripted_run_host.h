@@ -39,6 +39,7 @@ enum class Step {
     Sleep,
     Resize,
     Viewport,
+    UpdateCovers,
     // the releases and the message
     DestroyWindow,
     NoCurrent,
@@ -150,6 +151,11 @@ class ScriptedRunHost : public SaverRunHost {
     {
         record(Step::DestroyCovers);
         release(Held::Covers);
+    }
+    void updateCovers(const std::vector<ScreenRect>& covers) override
+    {
+        record(Step::UpdateCovers, coversText(covers));
+        need(holds(Held::Covers), "covers updated that were never made");
     }
     void fetchDeviceContext() override
     {
