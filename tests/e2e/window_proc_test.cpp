@@ -5,8 +5,9 @@
 // missing shows as a window that is gone. Then the move and size commands, which the default
 // processing would carry out in a modal loop of its own, and the ways a window is minimised,
 // which must close the full-screen saver; and the moves, sizes and hides made without asking
-// (SWP_NOSENDCHANGING), which it and its covers undo. Last, the black covers of the other monitors: their
-// input ends the saver through its close policy, and they take no activation from it.
+// (SWP_NOSENDCHANGING), which it and its covers undo. Last, the black covers of the other
+// monitors: their input ends the saver through its close policy, and they take no activation
+// from it.
 #include <gtest/gtest.h>
 
 #include <string>
