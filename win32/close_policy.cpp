@@ -111,6 +111,23 @@ std::uint32_t keepCoverInPlace(std::uint32_t flags)
     return (flags & ~hideWindowFlag) | keepSizeFlag | keepPlaceFlag;
 }
 
+bool coverNeedsPuttingBack(const WindowPlacement& now, const ScreenRect& ownRect)
+{
+    return !now.shown || !(now.rect == ownRect);
+}
+
+bool onForeignWindowPosChanged(RunMode mode, SaverSettings& settings, SaverHost& host,
+                               const WindowPlacement& now, const ScreenRect& ownRect,
+                               bool minimized)
+{
+    if (mode != RunMode::Saver || minimized)
+        return false;
+    // Hidden, it would go on drawing for nobody and keep the screen-saver state.
+    if (!now.shown && isActiveSaver(mode, settings))
+        requestClose(settings, host);
+    return coverNeedsPuttingBack(now, ownRect);
+}
+
 void onMouseMove(RunMode mode, SaverSettings& settings, SaverHost& host)
 {
     if (!isActiveSaver(mode, settings))

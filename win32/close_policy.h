@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "win32/monitor_cover.h"
 #include "win32/saver_settings.h"
 
 // System commands the full-screen saver refuses (the wParam of WM_SYSCOMMAND). These two are
@@ -89,6 +90,22 @@ std::uint32_t onForeignWindowPosChange(RunMode mode, SaverSettings& settings, Sa
                                        std::uint32_t flags, bool minimized);
 // The same for a black cover of another monitor: it keeps its rectangle and stays shown.
 std::uint32_t keepCoverInPlace(std::uint32_t flags);
+
+// Where a window is and whether it is shown, as WM_WINDOWPOSCHANGED and WM_SHOWWINDOW find it.
+struct WindowPlacement {
+    ScreenRect rect;
+    bool shown = true;
+};
+// What another program changed without asking (SWP_NOSENDCHANGING passes by
+// WM_WINDOWPOSCHANGING), seen after the fact: true when the full-screen saver's window is to
+// be put back at ownRect, the rectangle the saver last gave it, and shown. A hide asks for a
+// close, as a refused one does; the window shows again until the close decision is taken
+// (and while the password prompt is up). A minimised window is left to the minimising.
+bool onForeignWindowPosChanged(RunMode mode, SaverSettings& settings, SaverHost& host,
+                               const WindowPlacement& now, const ScreenRect& ownRect,
+                               bool minimized);
+// The same for a cover: true when it is to be put back at ownRect and shown.
+bool coverNeedsPuttingBack(const WindowPlacement& now, const ScreenRect& ownRect);
 // WM_MOUSEMOVE: the cursor position comes from the host, not from the message.
 void onMouseMove(RunMode mode, SaverSettings& settings, SaverHost& host);
 // WM_CLOSE in Saver mode: the close decision, carried out.

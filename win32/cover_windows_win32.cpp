@@ -38,6 +38,7 @@ bool registerCoverClass()
     // cursor: WM_SETCURSOR sets it, as over the saver window.
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = coverClassName;
+    windowClass.cbWndExtra = ownPlacementBytes;
     return RegisterClassA(&windowClass) != 0;
 }
 
@@ -127,6 +128,19 @@ LRESULT CALLBACK coverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             position->flags = keepCoverInPlace(position->flags);
         }
         break;
+    case WM_CREATE:
+        noteOwnPlacement(window);
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        // What another program did without asking (SWP_NOSENDCHANGING) is undone.
+        LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        ScreenRect own;
+        if (OwnWindowChange::underway())
+            noteOwnPlacement(window);
+        else if (ownPlacement(window, own) && coverNeedsPuttingBack(placementOf(window), own))
+            putBack(window, own);
+        return result;
+    }
     case WM_MOUSEACTIVATE:
         // A click keeps the activation where it is; the click itself still arrives.
         return MA_NOACTIVATE;

@@ -54,9 +54,24 @@ void tearDown(RunMode mode, SaverRunHost& host)
     }
 }
 
+// A preview takes its parent's new size: a host of no area leaves it of none, unseen.
+void followParentSize(SaverRunHost& host, int& width, int& height)
+{
+    int newWidth = 0;
+    int newHeight = 0;
+    if (!host.parentClientSize(newWidth, newHeight) || (newWidth == width && newHeight == height))
+        return;
+    width = newWidth;
+    height = newHeight;
+    host.resizeWindow(width, height);
+    if (width > 0 && height > 0)
+        host.setViewport(width, height);
+}
+
 }  // namespace
 
-void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host)
+void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host, int width,
+                  int height)
 {
     for (;;) {
         PumpResult pumped = host.pumpMessage();
@@ -71,6 +86,8 @@ void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& hos
             host.destroyWindow();
             return;
         }
+        if (mode == RunMode::Preview)
+            followParentSize(host, width, height);
         // A preview in a hidden host, or of no area, would draw for nobody. The scene clock
         // goes on meanwhile, as it does between any two frames.
         if (mode == RunMode::Preview && !host.windowShown()) {
@@ -144,6 +161,6 @@ void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost&
 
     host.createRenderer(width, height);
     host.showWindow();
-    runFrameLoop(mode, settings, host);
+    runFrameLoop(mode, settings, host, width, height);
     tearDown(mode, host);
 }

@@ -29,6 +29,9 @@ class SaverRunHost {
     // The size of the window for the mode: the preview parent's window rectangle, or the
     // primary screen. False when the preview parent has no rectangle (not a window).
     virtual bool windowSize(RunMode mode, int& width, int& height) = 0;
+    // The preview parent's client area now, cut down as at creation (fitPreviewSize); false
+    // when it has none (not a window).
+    virtual bool parentClientSize(int& width, int& height) = 0;
     virtual bool createWindow(RunMode mode, int width, int height) = 0;
     // Destroys the window when set-up fails or the preview's parent has gone, leaving no
     // quit message behind.
@@ -87,8 +90,11 @@ void runSaverSequence(RunMode mode, const SaverSettings& settings, SaverRunHost&
 // quit message, or in Preview mode when the parent window has gone: the saver's own window,
 // if anything is left of it, is destroyed then, as its parent's end would have done. A
 // preview that cannot be seen draws nothing and waits for messages, looking again at least
-// every hiddenPreviewWaitMilliseconds (a parent that goes sends no message).
-void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host);
+// every hiddenPreviewWaitMilliseconds (a parent that goes sends no message). A preview
+// follows its parent's client area (parentClientSize), the window and the renderer taking each new
+// one (the viewport only while it has an area); width and height are the window's at the start.
+void runFrameLoop(RunMode mode, const SaverSettings& settings, SaverRunHost& host, int width,
+                  int height);
 
 constexpr unsigned hiddenPreviewWaitMilliseconds = 100;
 

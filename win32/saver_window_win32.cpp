@@ -43,6 +43,7 @@ class Win32SaverRunHost final : public SaverRunHost {
         windowClass.lpfnWndProc = saverWindowProc;
         windowClass.hInstance = moduleInstance;
         windowClass.lpszClassName = windowClassName;
+        windowClass.cbWndExtra = ownPlacementBytes;
         return RegisterClassA(&windowClass) != 0;
     }
 
@@ -64,6 +65,19 @@ class Win32SaverRunHost final : public SaverRunHost {
             width = GetSystemMetrics(SM_CXSCREEN);
             height = GetSystemMetrics(SM_CYSCREEN);
         }
+        return true;
+    }
+
+    bool parentClientSize(int& width, int& height) override
+    {
+        RECT rect{};
+        if (!parentWindow || !GetClientRect(parentWindow, &rect))
+            return false;
+        width = rect.right - rect.left;
+        height = rect.bottom - rect.top;
+        fitPreviewSize(width, height, GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        fitPreviewSize(width, height, largestViewport[0], largestViewport[1]);
         return true;
     }
 
@@ -160,11 +174,10 @@ class Win32SaverRunHost final : public SaverRunHost {
     void createRenderer(int width, int height) override
     {
         if (parentWindow) {
-            GLint largest[2] = {0, 0};
-            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
             int fittedWidth = width;
             int fittedHeight = height;
-            fitPreviewSize(fittedWidth, fittedHeight, largest[0], largest[1]);
+            fitPreviewSize(fittedWidth, fittedHeight, largestViewport[0], largestViewport[1]);
             if (fittedWidth != width || fittedHeight != height) {
                 resizeWindow(fittedWidth, fittedHeight);
                 width = fittedWidth;
@@ -226,6 +239,7 @@ class Win32SaverRunHost final : public SaverRunHost {
     HDC deviceContext = nullptr;
     int pixelFormat = 0;
     HGLRC renderingContext = nullptr;
+    GLint largestViewport[2] = {0, 0};  // the GL's, once its context tells it
 };
 
 Win32SaverRunHost* runningHost = nullptr;

@@ -9,6 +9,7 @@
 
 #include "platform/system_gl_win32.h"
 #include "platform/system_library_win32.h"
+#include "win32/close_policy.h"
 #include "win32/monitor_cover.h"
 #include "win32/saver_settings.h"
 
@@ -45,6 +46,18 @@ class OwnWindowChange {
     OwnWindowChange& operator=(const OwnWindowChange&) = delete;
     static bool underway();
 };
+
+// The rectangle the saver last gave its full-screen window or a cover, noted when the window
+// is made and after each change of its own (OwnWindowChange): what a change that another
+// program made is undone to. Kept in the window's extra bytes, ownPlacementBytes of them in
+// its class.
+constexpr int ownPlacementBytes = 5 * sizeof(LONG);
+void noteOwnPlacement(HWND window);
+// False when nothing has been noted yet.
+bool ownPlacement(HWND window, ScreenRect& rect);
+WindowPlacement placementOf(HWND window);
+// At that rectangle and shown, as the saver's own change; the z-order and activation stay.
+void putBack(HWND window, const ScreenRect& rect);
 
 // What WM_DISPLAYCHANGE does in Saver mode, set by the saver run while it lasts (nothing
 // when null).

@@ -34,6 +34,20 @@ class Win32SaverHost final : public SaverHost {
 
 Win32SaverHost saverHost;
 
+// The saver's own changes are noted; any other is put back, and a hide asks for a close.
+void afterWindowPosChanged(HWND window, SaverSettings& settings)
+{
+    if (OwnWindowChange::underway()) {
+        noteOwnPlacement(window);
+        return;
+    }
+    ScreenRect own;
+    if (ownPlacement(window, own) &&
+        onForeignWindowPosChanged(runMode, settings, saverHost, placementOf(window), own,
+                                  IsIconic(window) != FALSE))
+        putBack(window, own);
+}
+
 // VerifyScreenSavePwd: the owner window; non-zero when the saver may close.
 using VerifyScreenSavePwdFunction = BOOL(WINAPI*)(HWND);
 
@@ -116,6 +130,7 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CREATE:
         onSaverCreated(settings, saverHost, window);
+        noteOwnPlacement(window);
         break;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -138,6 +153,22 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
             position->flags = onForeignWindowPosChange(runMode, settings, saverHost,
                                                        position->flags, IsIconic(window) != FALSE);
+        }
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        // What another program did without asking (SWP_NOSENDCHANGING) is undone after the
+        // default processing (WM_SIZE, WM_MOVE) of what happened.
+        LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        afterWindowPosChanged(window, settings);
+        return result;
+    }
+    case WM_SHOWWINDOW:
+        // Another program hides the saver: it closes, as on a hide by SetWindowPos.
+        if (!wParam && !OwnWindowChange::underway()) {
+            ScreenRect own;
+            if (ownPlacement(window, own))
+                onForeignWindowPosChanged(runMode, settings, saverHost, {own, false}, own,
+                                          IsIconic(window) != FALSE);
         }
         break;
     case WM_DISPLAYCHANGE:

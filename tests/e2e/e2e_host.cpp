@@ -36,6 +36,7 @@
 //                    "OpenGL" window; prints "ncbutton returned|timeout" (a menu or move
 //                    loop keeps it from returning)
 //   hide, show       hide or show our window (without activating it)
+//   resize W H       give our window this size at its place (SetWindowPos)
 //   display W H      change the display's size (ChangeDisplaySettingsExA); prints
 //                    "display N", its result
 //   display-changed send|post N
@@ -624,6 +625,12 @@ void handle(char* command)
         sendNonClientButton(argument);
     } else if (!std::strcmp(command, "hide") || !std::strcmp(command, "show")) {
         ShowWindow(ownWindow, !std::strcmp(command, "hide") ? SW_HIDE : SW_SHOWNOACTIVATE);
+        reply("ok");
+    } else if (!std::strcmp(command, "resize")) {
+        int w = 0, h = 0;
+        if (std::sscanf(argument, "%d %d", &w, &h) != 2)
+            return reply("error resize W H");
+        SetWindowPos(ownWindow, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         reply("ok");
     } else if (!std::strcmp(command, "display")) {
         changeDisplaySize(argument);

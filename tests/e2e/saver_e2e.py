@@ -844,41 +844,66 @@ def case_second_monitor_covered(session):
 # Cases: other programs and odd systems
 
 FULL_RECT = f"rect 0 0 {SCREEN[0]} {SCREEN[1]} visible=1"
-SWP_NOSIZE, SWP_NOMOVE, SWP_HIDEWINDOW = 0x1, 0x2, 0x80
+SWP_NOSIZE, SWP_NOMOVE, SWP_HIDEWINDOW, SWP_NOSENDCHANGING = 0x1, 0x2, 0x80, 0x400
+# How long a window that another program changed without asking may take to be put back.
+PUT_BACK_WITHIN = 1.0
 
 
-def case_saver_keeps_its_window(session):
+def rect_comes_back(host, what, wanted, unasked):
+    """The window's rectangle after the change: at once when it was asked for (refused), or
+    within PUT_BACK_WITHIN when it was not (SWP_NOSENDCHANGING: put back after the fact)."""
+    if not unasked:
+        return host.value(f"rect {what}", "rect") == wanted
+    return poll(lambda: host.value(f"rect {what}", "rect") == wanted, PUT_BACK_WITHIN, 0.05)
+
+
+def keeps_its_window(session, unasked):
     # Another program moves, shrinks or hides the full-screen saver (SetWindowPos): it keeps
     # the whole primary screen, shown; a hide ends it, as minimising does.
+    extra = SWP_NOSENDCHANGING if unasked else 0
     session.registry()
     saver, _ = start_full_screen(session)
     host = session.test_host()
-    for what, request in (("a move", f"300 200 0 0 {SWP_NOSIZE}"),
-                          ("a shrink", f"0 0 320 200 {SWP_NOMOVE}"),
-                          ("a move and shrink", "40 30 640 360 0")):
+    for what, request in (("a move", f"300 200 0 0 {SWP_NOSIZE | extra}"),
+                          ("a shrink", f"0 0 320 200 {SWP_NOMOVE | extra}"),
+                          ("a move and shrink", f"40 30 640 360 {extra}")):
         rect = host.value(f"setpos saver {request}", "rect")
-        check(f"rect {rect}" == FULL_RECT, f"after {what} the saver window is at {rect}")
+        check(rect_comes_back(host, "saver", FULL_RECT[5:], unasked),
+              f"after {what} the saver window is at {rect}")
         session.expect_running(saver, 1.0, what)
     backdrop = poll(lambda: backdrop_shown(session.screenshot()), 10, 0.1)
     check(backdrop, "the picture no longer fills the screen")
-    host.command(f"setpos saver 0 0 0 0 {SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW}")
+    host.command(f"setpos saver 0 0 0 0 {SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW | extra}")
     expect_gone(session, saver, "a request to hide it")
 
 
-def case_second_monitor_cover_stays(session):
+def case_saver_keeps_its_window(session):
+    keeps_its_window(session, unasked=False)
+
+
+def case_saver_undoes_unasked_changes(session):
+    # The same changes made without asking (SWP_NOSENDCHANGING, which leaves out
+    # WM_WINDOWPOSCHANGING): undone after the fact.
+    keeps_its_window(session, unasked=True)
+
+
+def cover_stays(session, unasked):
     # Another program moves, shrinks or hides the black cover of the second monitor: it
     # keeps its rectangle and stays shown, and the strip stays black.
+    extra = SWP_NOSENDCHANGING if unasked else 0
     with session.every_screen_a_monitor():
         session.registry()
         saver, _ = start_full_screen(session)
         host = session.test_host()
         check(poll(lambda: strip_black_share(session) == 1.0, 10, 0.1), "the strip is not black")
         cover = host.value("rect cover", "rect")
-        for what, request in (("a move", f"200 100 0 0 {SWP_NOSIZE}"),
-                              ("a shrink", f"0 0 10 10 {SWP_NOMOVE}"),
-                              ("a hide", f"0 0 0 0 {SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW}")):
+        for what, request in (("a move", f"200 100 0 0 {SWP_NOSIZE | extra}"),
+                              ("a shrink", f"0 0 10 10 {SWP_NOMOVE | extra}"),
+                              ("a hide",
+                               f"0 0 0 0 {SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW | extra}")):
             rect = host.value(f"setpos cover {request}", "rect")
-            check(rect == cover, f"after {what} the cover is at {rect}, not {cover}")
+            check(rect_comes_back(host, "cover", cover, unasked),
+                  f"after {what} the cover is at {rect}, not {cover}")
             check(poll(lambda: strip_black_share(session) == 1.0, 5, 0.1),
                   f"the strip is not black after {what} of its cover "
                   f"({strip_black_share(session):.2f} of it is)")
@@ -915,6 +940,15 @@ def case_display_change_flood(session):
         # Destroying the saver window and its cover takes Wine about two seconds each.
         session.expect_exit(saver, timeout=10, what="the saver after a key behind 20 posted "
                                                     "display changes")
+
+
+def case_second_monitor_cover_stays(session):
+    cover_stays(session, unasked=False)
+
+
+def case_second_monitor_cover_undoes_unasked_changes(session):
+    # The same changes made without asking (SWP_NOSENDCHANGING): undone after the fact.
+    cover_stays(session, unasked=True)
 
 
 DESKTOP_KEY = r"HKCU\Software\Wine\Explorer"
@@ -1006,6 +1040,40 @@ def case_preview_draws_nothing_unseen(session):
         session.expect_exit(saver, what=f"the preview in {what} after its host went")
 
 
+def case_preview_follows_its_host(session):
+    # The host window is resized after the start: the preview takes its new size, and in a
+    # host shrunk to no area it presents no frames (Mesa's HUD counts what is presented).
+    session.registry()
+    host = session.test_host()
+    hwnd = host.value("window 100 100 640 480", "hwnd")
+    saver, child = start_preview_in(session, host, hwnd)
+    check(child[4:6] == ["640", "480"], f"the preview does not fill its host: {child}")
+    preview_presents_frames(session, saver)
+
+    def child_size():
+        return host.command("child")[0].split()[4:6]
+
+    for width, height in ((200, 150), (0, 0)):
+        host.command(f"resize {width} {height}")
+        check(poll(lambda: child_size() == [str(width), str(height)], 5, 0.1),
+              f"in a host of {width} x {height} the preview is {child_size()}")
+    # The HUD writes a rate when a frame is presented: the last frame drawn before the
+    # shrink may still write one; none may come after.
+    time.sleep(1.5)
+    before = len(session.presented_frames(saver))
+    session.expect_running(saver, 3.0, "a host of no area", window=None)
+    frames = [f for f in session.presented_frames(saver)[before:] if f > 0]
+    check(not frames, f"the preview in a host of no area presented frames at {frames} a second")
+    before = len(session.presented_frames(saver))
+    host.command("resize 320 240")
+    check(poll(lambda: child_size() == ["320", "240"], 5, 0.1),
+          f"in a host grown to 320 x 240 the preview is {child_size()}")
+    check(poll(lambda: any(f > 0 for f in session.presented_frames(saver)[before:]), 30, 0.2),
+          "the preview presents no frames in a host grown again")
+    host.command("destroy")
+    session.expect_exit(saver, what="the preview after its host window was destroyed")
+
+
 WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN, HTCAPTION = 0xA1, 0xA4, 2
 
 
@@ -1030,6 +1098,8 @@ SESSION_OPTIONS = {"second_monitor_covered": dict(more_screens=[SECOND_SCREEN], 
                    "second_monitor_cover_stays": dict(more_screens=[SECOND_SCREEN],
                                                       white_root=True),
                    "display_change_flood": dict(more_screens=[SECOND_SCREEN], white_root=True),
+                   "second_monitor_cover_undoes_unasked_changes":
+                       dict(more_screens=[SECOND_SCREEN], white_root=True),
                    "saver_follows_a_display_change": dict(screen=LARGER_SCREEN)}
 
 NEEDS_NO_GLX = {"saver_no_pixel_format"}

@@ -4,8 +4,10 @@
 // already requested, so a WM_CLOSE that gets through ends it at once: a refusal that is
 // missing shows as a window that is gone. Then the move and size commands, which the default
 // processing would carry out in a modal loop of its own, and the ways a window is minimised,
-// which must close the full-screen saver. Last, the black covers of the other monitors: their
-// input ends the saver through its close policy, and they take no activation from it.
+// which must close the full-screen saver; and the moves, sizes and hides made without asking
+// (SWP_NOSENDCHANGING), which it and its covers undo. Last, the black covers of the other
+// monitors: their input ends the saver through its close policy, and they take no activation
+// from it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +63,7 @@ const char* saverWindowClass()
         windowClass.lpfnWndProc = saverWindowProc;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = kClassName;
+        windowClass.cbWndExtra = ownPlacementBytes;
         return RegisterClassA(&windowClass);
     }();
     return registered ? kClassName : nullptr;
@@ -315,6 +318,93 @@ TEST_P(MinimiseTest, MinimisedSaverCloses)
 
 INSTANTIATE_TEST_SUITE_P(Paths, MinimiseTest, ::testing::ValuesIn(kMinimiseCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// --- changes another program makes without asking ---------------------------------------
+
+// SetWindowPos with SWP_NOSENDCHANGING, which leaves out WM_WINDOWPOSCHANGING and so its
+// refusal: a window of the saver's is put back, shown, after the fact; a hide of the saver
+// window asks for a close.
+struct UnaskedCase {
+    const char* name;
+    int x, y, width, height;
+    UINT flags;
+    bool closes;  // the saver window's case
+};
+
+void PrintTo(const UnaskedCase& c, std::ostream* out) { *out << c.name; }
+
+const UnaskedCase kUnaskedCases[] = {
+    {"Move", 350, 250, 0, 0, SWP_NOSIZE, false},
+    {"Shrink", 0, 0, 20, 10, SWP_NOMOVE, false},
+    {"MoveAndShrink", 40, 30, 16, 12, 0, false},
+    {"Hide", 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW, true},
+};
+
+// The change, made as another program would; true when the window is back where it was,
+// shown.
+::testing::AssertionResult putBackAfter(HWND window, const UnaskedCase& c)
+{
+    RECT before{};
+    GetWindowRect(window, &before);
+    SetWindowPos(window, nullptr, c.x, c.y, c.width, c.height,
+                 c.flags | SWP_NOSENDCHANGING | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT after{};
+    GetWindowRect(window, &after);
+    if (!EqualRect(&before, &after))
+        return ::testing::AssertionFailure()
+               << "at " << after.left << "," << after.top << " " << after.right - after.left << "x"
+               << after.bottom - after.top;
+    if (!IsWindowVisible(window))
+        return ::testing::AssertionFailure() << "left hidden";
+    return ::testing::AssertionSuccess();
+}
+
+class UnaskedTest : public ::testing::TestWithParam<UnaskedCase> {};
+
+TEST_P(UnaskedTest, SaverWindowIsPutBackAndClosesWhenHidden)
+{
+    SaverWindow saver;
+    ASSERT_TRUE(saver.open(RunMode::Saver, true));
+    saver.settings.passwordDelaySeconds = 3600;
+    EXPECT_TRUE(putBackAfter(saver.window, GetParam()));
+    EXPECT_EQ(saver.settings.closeRequested, GetParam().closes);
+}
+
+TEST_P(UnaskedTest, SaverWindowIsPutBackDuringThePrompt)
+{
+    SaverWindow saver;
+    ASSERT_TRUE(saver.open(RunMode::Saver, true));
+    saver.settings.checkingPassword = true;
+    EXPECT_TRUE(putBackAfter(saver.window, GetParam()));
+    EXPECT_FALSE(saver.settings.closeRequested);
+}
+
+TEST_P(UnaskedTest, CoverIsPutBack)
+{
+    moduleInstance = GetModuleHandleA(nullptr);
+    SaverWindow saver;
+    ASSERT_TRUE(saver.open(RunMode::Saver, false));
+    std::vector<HWND> covers = createCoverWindows({{300, 200, 500, 300}});
+    ASSERT_EQ(covers.size(), 1u) << GetLastError();
+    EXPECT_TRUE(putBackAfter(covers[0], GetParam()));
+    EXPECT_FALSE(saver.settings.closeRequested);
+    destroyCoverWindows(covers);
+    moduleInstance = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, UnaskedTest, ::testing::ValuesIn(kUnaskedCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// A hide told by WM_SHOWWINDOW asks for a close as well; a preview leaves it alone.
+TEST(UnaskedHide, ShowWindowMessageOfAHideAsksForAClose)
+{
+    for (RunMode mode : {RunMode::Saver, RunMode::Preview}) {
+        SaverWindow saver;
+        ASSERT_TRUE(saver.open(mode, true));
+        SendMessageA(saver.window, WM_SHOWWINDOW, FALSE, 0);
+        EXPECT_EQ(saver.settings.closeRequested, mode == RunMode::Saver);
+    }
+}
 
 // --- covers of the other monitors ---------------------------------------------------------
 

@@ -352,6 +352,77 @@ TEST(CoverPlace, CoverKeepsItsRectangleAndStaysShown)
     EXPECT_EQ(keepCoverInPlace(0), kKeep);
 }
 
+// WM_WINDOWPOSCHANGED from another program that asked no leave (SWP_NOSENDCHANGING): what
+// happened is undone. The full-screen saver goes back to its own rectangle, shown; a hide
+// asks for a close as well.
+struct PutBackCase {
+    const char* name;
+    RunMode mode;
+    WindowPlacement now;
+    bool minimized;
+    bool checkingPassword;
+    bool putBack;
+    bool closes;
+};
+
+void PrintTo(const PutBackCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr ScreenRect kOwnRect{0, 0, 1280, 720};
+
+const PutBackCase kPutBackCases[] = {
+    {"UnchangedLeftAlone", RunMode::Saver, {kOwnRect, true}, false, false, false, false},
+    {"MovedPutBack", RunMode::Saver, {{300, 200, 1580, 920}, true}, false, false, true, false},
+    {"ShrunkPutBack", RunMode::Saver, {{0, 0, 320, 200}, true}, false, false, true, false},
+    {"HiddenClosesAndShowsAgain", RunMode::Saver, {kOwnRect, false}, false, false, true, true},
+    {"MovedDuringThePromptPutBack",
+     RunMode::Saver,
+     {{40, 30, 680, 390}, true},
+     false,
+     true,
+     true,
+     false},
+    {"HiddenDuringThePromptShowsAgain",
+     RunMode::Saver,
+     {kOwnRect, false},
+     false,
+     true,
+     true,
+     false},
+    // Minimising goes its own way: WM_SIZE closes the saver.
+    {"MinimizedLeftAlone",
+     RunMode::Saver,
+     {{-32000, -32000, -31840, -31970}, false},
+     true,
+     false,
+     false,
+     false},
+    {"PreviewLeftAlone", RunMode::Preview, {{0, 0, 10, 10}, false}, false, false, false, false},
+};
+
+class PutBackTest : public ClosePolicyTest, public ::testing::WithParamInterface<PutBackCase> {};
+
+TEST_P(PutBackTest, FullScreenSaverUndoesWhatAnotherProgramDid)
+{
+    const PutBackCase& c = GetParam();
+    settings.checkingPassword = c.checkingPassword;
+    EXPECT_EQ(onForeignWindowPosChanged(c.mode, settings, host, c.now, kOwnRect, c.minimized),
+              c.putBack);
+    EXPECT_EQ(host.posted, c.closes ? 1 : 0);
+    EXPECT_EQ(host.destroyed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PutBackTest, ::testing::ValuesIn(kPutBackCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(CoverPlace, CoverMovedShrunkOrHiddenIsPutBack)
+{
+    const ScreenRect own{0, 720, 1024, 768};
+    EXPECT_FALSE(coverNeedsPuttingBack({own, true}, own));
+    EXPECT_TRUE(coverNeedsPuttingBack({{200, 820, 1224, 868}, true}, own));
+    EXPECT_TRUE(coverNeedsPuttingBack({{0, 720, 10, 730}, true}, own));
+    EXPECT_TRUE(coverNeedsPuttingBack({own, false}, own));
+}
+
 TEST_F(ClosePolicyTest, CloseThatNoInputAskedForIsIgnored)
 {
     onCloseInSaverMode(settings, host);

@@ -66,8 +66,10 @@ class LoopRules {
             break;
         case Step::ParentAsked:
         case Step::ShownAsked:
+        case Step::ParentSize:
             need(mode == RunMode::Preview, "full screen asked for a parent or whether it is seen");
-            (c.step == Step::ParentAsked ? parentThere : seen) = c.answer;
+            if (c.step != Step::ParentSize)
+                (c.step == Step::ParentAsked ? parentThere : seen) = c.answer;
             break;
         case Step::Wait:
             need(!seen, "a wait for messages while the window can be seen");
@@ -181,7 +183,7 @@ TEST(FrameLoop, HandlesEveryWaitingMessageBeforeTheNextFrame)
                   PumpResult::Dispatched, PumpResult::Empty,      PumpResult::Empty};
     host.presents = {true, false, true};
     host.nextMirrors = 0;
-    runFrameLoop(RunMode::Saver, settings, host);
+    runFrameLoop(RunMode::Saver, settings, host, 1280, 720);
     EXPECT_EQ(host.faults, Texts{});
     EXPECT_EQ(loopFaults(host.calls, RunMode::Saver), Texts{});
     // One frame per turn that found no message, the option read afresh for each (the first
@@ -198,7 +200,7 @@ TEST(FrameLoop, AnyNonZeroOptionMeansMirrors)
     host.settings = &settings;
     host.pumps = {PumpResult::Dispatched, PumpResult::Empty};
     host.nextMirrors = 2;
-    runFrameLoop(RunMode::Saver, settings, host);
+    runFrameLoop(RunMode::Saver, settings, host, 1280, 720);
     EXPECT_EQ(loopFaults(host.calls, RunMode::Saver), Texts{});
     EXPECT_EQ(framesDrawn(host), Texts{"mirrors"});
 }
@@ -273,7 +275,7 @@ TEST(FrameLoop, HiddenPreviewWaitsForMessagesAndDrawsOnceShownAgain)
     host.parentExists = {true, true, true};
     host.shownAnswers = {false, false, true};
     SaverSettings settings;
-    runFrameLoop(RunMode::Preview, settings, host);
+    runFrameLoop(RunMode::Preview, settings, host, 152, 112);
     EXPECT_EQ(host.faults, Texts{});
     EXPECT_EQ(loopFaults(host.calls, RunMode::Preview), Texts{});
     EXPECT_EQ(host.details(Step::Wait), (Texts{"100", "100"}));
@@ -288,11 +290,29 @@ TEST(FrameLoop, HiddenPreviewStillEndsWhenItsParentGoes)
     host.parentExists = {true, false};
     host.shownAnswers = {false};
     SaverSettings settings;
-    runFrameLoop(RunMode::Preview, settings, host);
+    runFrameLoop(RunMode::Preview, settings, host, 152, 112);
     EXPECT_EQ(host.faults, Texts{});
     EXPECT_EQ(loopFaults(host.calls, RunMode::Preview), Texts{});
     EXPECT_EQ(framesDrawn(host), Texts{});
     EXPECT_EQ(host.count(Step::DestroyWindow), 1u);
+}
+
+TEST(FrameLoop, PreviewFollowsItsParentsSizeAndTakesNoViewportOfNoArea)
+{
+    // 640 x 480 at the start, then 200 x 150, then nothing; the window of no area is unseen.
+    ScriptedRunHost host;
+    host.setUpAsRunning(RunMode::Preview);
+    host.pumps = {PumpResult::Empty, PumpResult::Empty, PumpResult::Empty, PumpResult::Empty};
+    host.parentSizes = {{640, 480}, {200, 150}, {200, 150}, {0, 0}};
+    host.shownAnswers = {true, true, true, false};
+    SaverSettings settings;
+    runFrameLoop(RunMode::Preview, settings, host, 640, 480);
+    EXPECT_EQ(host.faults, Texts{});
+    EXPECT_EQ(loopFaults(host.calls, RunMode::Preview), Texts{});
+    EXPECT_EQ(host.details(Step::Resize), (Texts{"200x150", "0x0"}));
+    EXPECT_EQ(host.details(Step::Viewport), Texts{"200x150"});
+    EXPECT_EQ(framesDrawn(host).size(), 3u);
+    EXPECT_EQ(host.details(Step::Wait), Texts{"100"});
 }
 
 TEST(DisplayChange, FullScreenTakesTheNewScreenAndUpdatesTheCovers)

@@ -33,6 +33,7 @@ enum class Step {
     Pump,
     ParentAsked,
     ShownAsked,
+    ParentSize,
     Wait,
     Frame,
     Swap,
@@ -240,6 +241,19 @@ class ScriptedRunHost : public SaverRunHost {
         record(Step::ParentAsked, exists ? "there" : "gone", exists);
         return exists;
     }
+    bool parentClientSize(int& width, int& height) override
+    {
+        width = 152;
+        height = 112;
+        if (!parentSizes.empty()) {
+            std::size_t at = std::min(sizeChecks, parentSizes.size() - 1);
+            width = parentSizes[at].first;
+            height = parentSizes[at].second;
+        }
+        ++sizeChecks;
+        record(Step::ParentSize, sizeText(width, height));
+        return true;
+    }
     bool windowShown() override
     {
         bool shown = shownChecks >= shownAnswers.size() || shownAnswers[shownChecks];
@@ -338,6 +352,8 @@ class ScriptedRunHost : public SaverRunHost {
     std::vector<bool> presents;      // what renderFrame answers, in turn (none: always)
     std::vector<bool> parentExists;  // the answers in turn; the parent stays after them
     std::vector<bool> shownAnswers;  // the same for whether the window can be seen
+    // The parent's client areas in turn, the last one staying; 152 x 112 throughout if none.
+    std::vector<std::pair<int, int>> parentSizes;
     SaverSettings* settings = nullptr;
     std::uint32_t nextMirrors = 1;
     std::vector<Call> calls;
@@ -409,4 +425,5 @@ class ScriptedRunHost : public SaverRunHost {
     std::size_t frames = 0;
     std::size_t parentChecks = 0;
     std::size_t shownChecks = 0;
+    std::size_t sizeChecks = 0;
 };
