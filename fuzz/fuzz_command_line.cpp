@@ -1,5 +1,6 @@
-// Fuzz target: the saver's command-line parser, on any text (the input up to its first zero
-// byte), with and without a program path in front. Every result must be a known mode, and
+// Fuzz target: the saver's command-line parser, on any wide text (the input read as UTF-16
+// code units, little-endian byte pairs, up to its first zero unit; an odd last byte is left
+// out), with and without a program path in front. Every result must be a known mode, and
 // only the configuration modes may ask for the foreground window.
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ WindowHandle foregroundWindow()
     return &foregroundToken;
 }
 
-void parseAndCheck(const std::string& text)
+void parseAndCheck(const std::u16string& text)
 {
     foregroundAsked = false;
     const ParsedCommandLine parsed = parseCommandLine(text.c_str(), foregroundWindow);
@@ -34,11 +35,16 @@ void parseAndCheck(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string line = text.substr(0, text.find('\0'));
+    std::u16string line;
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+        if (unit == u'\0')
+            break;
+        line.push_back(unit);
+    }
     parseAndCheck(line);
-    parseAndCheck("prismora.scr " + line);
-    parseAndCheck("\"C:\\Program Files\\prismora.scr\" " + line);
+    parseAndCheck(u"prismora.scr " + line);
+    parseAndCheck(u"\"C:\\Program Files\\prismora.scr\" " + line);
     decimalNumber(line.c_str());
     return 0;
 }

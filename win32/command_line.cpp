@@ -6,55 +6,55 @@
 
 namespace {
 
-constexpr char quote = '"';
-constexpr char space = ' ';
+constexpr char16_t quote = u'"';
+constexpr char16_t space = u' ';
 
 // The C library's white space in the "C" locale.
-bool isCSpace(char c)
+bool isCSpace(char16_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-const char* skipProgramPath(const char* p)
+const char16_t* skipProgramPath(const char16_t* p)
 {
     if (*p == quote) {
         ++p;
-        while (*p != '\0' && *p != quote)
+        while (*p != u'\0' && *p != quote)
             ++p;
     } else {
-        while (*p != '\0' && *p != space)
+        while (*p != u'\0' && *p != space)
             ++p;
     }
-    if (*p != '\0')
+    if (*p != u'\0')
         ++p;  // the closing quote or the space
     return p;
 }
 
-const char* skipSpacesAndColons(const char* p)
+const char16_t* skipSpacesAndColons(const char16_t* p)
 {
-    while (*p == space || *p == ':')
+    while (*p == space || *p == u':')
         ++p;
     return p;
 }
 
 }  // namespace
 
-std::int32_t decimalNumber(const char* text)
+std::int32_t decimalNumber(const char16_t* text)
 {
-    const char* p = text;
+    const char16_t* p = text;
     while (isCSpace(*p))
         ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
+    if (*p == u'+' || *p == u'-') {
+        negative = *p == u'-';
         ++p;
     }
     // Accumulate the magnitude, stopping once it is past every value that maps to 32 bits.
     constexpr std::uint64_t limit = 0x100000000u;
     std::uint64_t magnitude = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
         if (magnitude < limit)
-            magnitude = magnitude * 10u + static_cast<std::uint64_t>(*p - '0');
+            magnitude = magnitude * 10u + static_cast<std::uint64_t>(*p - u'0');
     }
     if (negative) {
         if (magnitude > 0x80000000u)
@@ -72,41 +72,41 @@ WindowHandle windowFromNumber(std::int32_t number)
     return reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(number));
 }
 
-ParsedCommandLine parseCommandLine(const char* text, ForegroundWindowLookup foregroundWindow)
+ParsedCommandLine parseCommandLine(const char16_t* text, ForegroundWindowLookup foregroundWindow)
 {
     ParsedCommandLine result;
-    const char* p = skipProgramPath(text);
+    const char16_t* p = skipProgramPath(text);
     while (*p == space)
         ++p;
-    if (*p == '\0') {
+    if (*p == u'\0') {
         result.mode = RunMode::Configure;
         return result;
     }
-    if (*p == '-' || *p == '/')
+    if (*p == u'-' || *p == u'/')
         ++p;
 
     switch (*p) {
-    case 's':
-    case 'S':
+    case u's':
+    case u'S':
         result.mode = RunMode::Saver;
         break;
-    case 'p':
-    case 'P':
-    case 'l':
-    case 'L':
+    case u'p':
+    case u'P':
+    case u'l':
+    case u'L':
         result.mode = RunMode::Preview;
         result.parentWindow = windowFromNumber(decimalNumber(skipSpacesAndColons(p + 1)));
         break;
-    case 'a':
-    case 'A':
+    case u'a':
+    case u'A':
         result.mode = RunMode::ChangePassword;
         result.parentWindow = windowFromNumber(decimalNumber(skipSpacesAndColons(p + 1)));
         break;
-    case 'c':
-    case 'C': {
+    case u'c':
+    case u'C': {
         result.mode = RunMode::Configure;
-        const char* number = skipSpacesAndColons(p + 1);
-        if (*number == '\0')
+        const char16_t* number = skipSpacesAndColons(p + 1);
+        if (*number == u'\0')
             result.parentWindow = foregroundWindow ? foregroundWindow() : nullptr;
         else
             result.parentWindow = windowFromNumber(decimalNumber(number));

@@ -1,5 +1,7 @@
 // The entry of prismora.scr: reads the run mode from the command line, loads the settings
 // and serves the one mode that Windows asked for. Every run ends with exit code 0.
+#include <string>
+
 #include "platform/resources.h"
 #include "win32/command_line.h"
 #include "win32/shell_win32.h"
@@ -7,6 +9,17 @@
 namespace {
 
 WindowHandle foregroundWindow() { return GetForegroundWindow(); }
+
+// The wide command line as the portable parser takes it. Read wide, never through the ANSI
+// call, whose best-fit mapping would turn fullwidth switches and digits into ASCII ones.
+std::u16string wideCommandLine()
+{
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16");
+    std::u16string text;
+    for (const wchar_t* p = GetCommandLineW(); *p != L'\0'; ++p)
+        text.push_back(static_cast<char16_t>(*p));
+    return text;
+}
 
 // PwdChangePasswordA: provider name, owner window, two reserved values.
 using PwdChangePasswordFunction = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
@@ -45,7 +58,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     moduleInstance = hInstance;
     platform::setResourceModule(hInstance);
 
-    ParsedCommandLine parsed = parseCommandLine(GetCommandLineA(), foregroundWindow);
+    ParsedCommandLine parsed = parseCommandLine(wideCommandLine().c_str(), foregroundWindow);
     runMode = parsed.mode;
     HWND parentWindow = static_cast<HWND>(parsed.parentWindow);
 

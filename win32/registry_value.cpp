@@ -5,25 +5,33 @@
 
 namespace {
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
-std::optional<std::uint32_t> decimalNumber(const unsigned char* text, std::size_t size)
+// The wide string's code unit at index, from its little-endian byte pair.
+char16_t unitAt(const unsigned char* bytes, std::size_t index)
 {
+    return static_cast<char16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+}
+
+std::optional<std::uint32_t> decimalNumber(const unsigned char* bytes, std::size_t size)
+{
+    const std::size_t units = size / 2;
     std::size_t end = 0;
-    while (end < size && text[end] != '\0')
+    while (end < units && unitAt(bytes, end) != u'\0')
         ++end;
     std::size_t begin = 0;
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && isBlank(unitAt(bytes, begin)))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    while (end > begin && isBlank(unitAt(bytes, end - 1)))
         --end;
     if (begin == end)
         return std::nullopt;
     std::uint64_t number = 0;
     for (std::size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9')
+        const char16_t unit = unitAt(bytes, i);
+        if (unit < u'0' || unit > u'9')
             return std::nullopt;
-        number = number * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        number = number * 10 + static_cast<std::uint64_t>(unit - u'0');
         // Checked at every digit, so the 64-bit sum never wraps.
         if (number > std::numeric_limits<std::uint32_t>::max())
             return std::nullopt;

@@ -2,11 +2,13 @@
 // them as. Portable: the Win32 store hands over the type code and the bytes it read.
 //
 // What a stored value holds:
-// - REG_SZ or REG_EXPAND_SZ holding a decimal number: that number. The string is its bytes
-//   up to the first NUL, or all of them when none is stored (registry strings may lack it).
-//   It is one or more ASCII digits, leading zeros allowed, with any number of spaces and
-//   tabs before and after. No sign, no "0x", no other character: "+5", "-5", "1e2", "1 0"
-//   and "10px" are no numbers. REG_EXPAND_SZ is not expanded: a decimal number holds nothing
+// - REG_SZ or REG_EXPAND_SZ holding a decimal number: that number. The string is wide, as
+//   the wide registry calls return it: UTF-16 code units, little-endian byte pairs (an odd
+//   last byte is no unit and is left out), up to the first NUL unit, or all of them when
+//   none is stored (registry strings may lack it). It is one or more ASCII digits, leading
+//   zeros allowed, with any number of spaces and tabs before and after. No sign, no "0x", no
+//   other character: "+5", "-5", "1e2", "1 0", "10px" and fullwidth digits ("\uFF10") are no
+//   numbers. REG_EXPAND_SZ is not expanded: a decimal number holds nothing
 //   to expand, and "%...%" is no number anyway. A number beyond 32 bits is none (never
 //   wrapped or cut down).
 // - Any other type with exactly 4 bytes of data: those bytes as a little-endian number,
@@ -35,8 +37,8 @@ enum class RegistryType : std::uint32_t {
 };
 
 // The most data a number is read from: a longer value counts as missing. It leaves room for
-// generous padding around the ten digits of a 32-bit number.
-constexpr std::size_t storedValueMaxBytes = 64;
+// generous padding around the ten digits of a 32-bit number: 64 UTF-16 units.
+constexpr std::size_t storedValueMaxBytes = 128;
 
 // A value as the registry returned it: its type code and its data.
 struct StoredValue {
@@ -54,5 +56,5 @@ std::optional<std::uint32_t> storedUseMirrors(const StoredValue& value);
 // "Password Delay": any 32-bit number of seconds.
 std::optional<std::uint32_t> storedPasswordDelay(const StoredValue& value);
 // "Mouse Threshold": the 32 bits as a signed number of pixels. Above 2^31 - 1 it is negative,
-// and then every mouse movement closes the saver.
+// and then the first mouse message closes the saver, moved or not.
 std::optional<std::int32_t> storedMouseThreshold(const StoredValue& value);

@@ -2,6 +2,8 @@
 // "UseMirrors" option in the current user's registry. Keys are opened with the least access
 // each operation needs. Reading, any failure leaves the defaults, silently; a value counts
 // only when it holds a number its field can take (registry_value.h), whatever its type.
+// Values are read through the wide call: the ANSI one would best-fit map a string's fullwidth
+// digits to ASCII ones, and so read "\uFF10" as 0.
 #include "win32/registry_value.h"
 #include "win32/shell_win32.h"
 
@@ -17,11 +19,11 @@ struct QueriedValue {
 };
 
 // False when the value is missing or its data is longer than a number is read from.
-bool queryValue(HKEY key, const char* name, QueriedValue& queried)
+bool queryValue(HKEY key, const wchar_t* name, QueriedValue& queried)
 {
     DWORD type = REG_NONE;
     DWORD size = sizeof(queried.bytes);
-    if (RegQueryValueExA(key, name, nullptr, &type, queried.bytes, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name, nullptr, &type, queried.bytes, &size) != ERROR_SUCCESS)
         return false;
     queried.value = StoredValue{static_cast<RegistryType>(type), queried.bytes, size};
     return true;
@@ -37,10 +39,10 @@ void loadSystemSettings(SaverSettings& settings)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, systemKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
     QueriedValue queried;
-    if (queryValue(key, "Password Delay", queried))
+    if (queryValue(key, L"Password Delay", queried))
         if (auto delay = storedPasswordDelay(queried.value))
             settings.passwordDelaySeconds = *delay;
-    if (queryValue(key, "Mouse Threshold", queried))
+    if (queryValue(key, L"Mouse Threshold", queried))
         if (auto threshold = storedMouseThreshold(queried.value))
             settings.mouseThreshold = *threshold;
     RegCloseKey(key);
@@ -53,7 +55,7 @@ void loadOwnSettings(SaverSettings& settings)
     if (RegOpenKeyExA(HKEY_CURRENT_USER, ownKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return;
     QueriedValue queried;
-    if (queryValue(key, "UseMirrors", queried))
+    if (queryValue(key, L"UseMirrors", queried))
         if (auto useMirrors = storedUseMirrors(queried.value))
             settings.useMirrors = *useMirrors;
     RegCloseKey(key);

@@ -317,7 +317,10 @@ def case_preview_without_window(session):
 def case_no_mode_arguments(session):
     session.registry()
     warm_up(session)
-    for arguments in (["/x"], ["/"], ["--s"], ["/a", "42"]):
+    # Fullwidth solidus and letters are no switch, though the ANSI command line best-fit maps
+    # them to "/s".
+    for arguments in (["/x"], ["/"], ["--s"], ["/a", "42"], ["\uff0f\uff53"], ["/\uff53"],
+                      ["\uff0fs"]):
         saver = session.start_saver(*arguments)
         session.expect_exit(saver, timeout=15, what=" ".join(arguments))
     check(session.reg_query(OWN_KEY, "UseMirrors") is None, "a run without a mode wrote settings")
@@ -587,6 +590,10 @@ STORED_VALUES = [
     ("use_mirrors", reg_expand_sz("0"), dialog_opens(0)),
     ("use_mirrors", reg_sz(""), dialog_opens(1)),
     ("use_mirrors", reg_hex(4), dialog_opens(1)),  # a REG_DWORD without data
+    # Only ASCII digits count: fullwidth ones, which the ANSI call best-fit maps to ASCII, are
+    # no number.
+    ("use_mirrors", reg_sz("\uff10"), dialog_opens(1)),
+    ("use_mirrors", reg_expand_sz("\uff10"), dialog_opens(1)),
     # 4 bytes of any type: the little-endian number.
     ("use_mirrors", reg_binary(bytes(4)), dialog_opens(0)),
     ("use_mirrors", reg_hex(0, bytes(4)), dialog_opens(0)),  # REG_NONE
@@ -598,6 +605,8 @@ STORED_VALUES = [
     ("mouse_threshold", reg_binary((100).to_bytes(4, "little")),
      threshold_is([(60, 0), (100, -100)], (101, 0))),
     ("mouse_threshold", reg_dword(-1), every_mouse_message_closes),
+    # Fullwidth "10": no number, so the default of 50 stands, not 10.
+    ("mouse_threshold", reg_sz("\uff11\uff10"), threshold_is([(40, 0), (50, -50)], (51, 0))),
 ]
 
 

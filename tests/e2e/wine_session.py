@@ -82,7 +82,7 @@ def take_prefix_lock(prefixes, timeout):
 
 
 # ---------------------------------------------------------------------------------------
-# Registry values of any type, as a REGEDIT4 file writes them
+# Registry values of any type, as a .reg file of Windows Registry Editor 5 (UTF-16) writes them
 
 
 class RegValue:
@@ -114,13 +114,13 @@ def reg_dword(number):
 
 
 def reg_sz(text):
-    """A REG_SZ holding the text, with its terminating NUL."""
+    """A REG_SZ holding the text, any characters, with its terminating NUL."""
     return RegValue("REG_SZ", '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"')
 
 
 def reg_expand_sz(text):
-    """A REG_EXPAND_SZ holding the text and a NUL (a REGEDIT4 file carries 8-bit text)."""
-    return reg_hex(2, text.encode("latin-1") + b"\0")
+    """A REG_EXPAND_SZ holding the text and a NUL: UTF-16 units, as the file stores it."""
+    return reg_hex(2, (text + "\0").encode("utf-16-le"))
 
 
 def reg_binary(data):
@@ -301,14 +301,15 @@ class Session(ProcessExpectations):
         as a REG_DWORD, or a RegValue of any type (reg_sz, reg_binary, ... above)."""
         full = lambda key: key.replace("HKCU", "HKEY_CURRENT_USER", 1)
         data = lambda value: (value if isinstance(value, RegValue) else reg_dword(value)).text
-        lines = ["REGEDIT4", "", f"[-{full(OWN_KEY)}]", ""]
+        lines = ["Windows Registry Editor Version 5.00", "", f"[-{full(OWN_KEY)}]", ""]
         if use_mirrors is not None:
             lines += [f"[{full(OWN_KEY)}]", f'"UseMirrors"={data(use_mirrors)}', ""]
         lines.append(f"[{full(SCREEN_SAVERS_KEY)}]")
         for name, value in (("Password Delay", password_delay),
                             ("Mouse Threshold", mouse_threshold)):
             lines.append(f'"{name}"=-' if value is None else f'"{name}"={data(value)}')
-        with tempfile.NamedTemporaryFile("w", suffix=".reg", delete=False) as f:
+        # UTF-16 with its byte-order mark, so that any text reaches the registry as it is.
+        with tempfile.NamedTemporaryFile("w", suffix=".reg", encoding="utf-16", delete=False) as f:
             f.write("\r\n".join(lines) + "\r\n")
         try:
             self.run([*WINE, "reg", "import", "Z:" + f.name.replace("/", "\\")])

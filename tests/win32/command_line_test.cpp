@@ -22,7 +22,7 @@ enum class Parent { None, Number, Foreground };
 
 struct CommandLineCase {
     const char* name;
-    std::string text;
+    std::u16string text;
     RunMode mode;
     Parent parent;
     std::int32_t number;  // the handle's number when parent is Number
@@ -30,68 +30,88 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
-std::string repeated(char c, std::size_t count) { return std::string(count, c); }
+std::u16string repeated(char16_t c, std::size_t count) { return std::u16string(count, c); }
 
 const CommandLineCase kCases[] = {
     // The table of run modes, as Windows and users write them.
-    {"NoArgument", "saver.scr", RunMode::Configure, Parent::None, 0},
-    {"Saver", "saver.scr /s", RunMode::Saver, Parent::None, 0},
-    {"QuotedPathWithSpace", "\"C:\\Program Files\\saver.scr\" /S", RunMode::Saver, Parent::None, 0},
-    {"QuotedPathThenSwitch", "\"C:\\saver.scr\"/s", RunMode::Saver, Parent::None, 0},
-    {"LetterWithoutSlash", "saver.scr s", RunMode::Saver, Parent::None, 0},
-    {"OnlyTheFirstLetterCounts", "saver.scr /start", RunMode::Saver, Parent::None, 0},
-    {"PreviewSpaceNumber", "saver.scr /p 1234", RunMode::Preview, Parent::Number, 1234},
-    {"PreviewDashColon", "saver.scr -P:1234", RunMode::Preview, Parent::Number, 1234},
-    {"PreviewNumberAttached", "saver.scr /p1234", RunMode::Preview, Parent::Number, 1234},
-    {"PreviewLetterL", "saver.scr /l 99", RunMode::Preview, Parent::Number, 99},
-    {"PreviewWordReadsNoNumber", "saver.scr /preview 1234", RunMode::Preview, Parent::None, 0},
-    {"PreviewWithoutNumber", "saver.scr /p", RunMode::Preview, Parent::None, 0},
-    {"ConfigureForeground", "saver.scr /c", RunMode::Configure, Parent::Foreground, 0},
-    {"ConfigureColonSpaces", "saver.scr /c:   ", RunMode::Configure, Parent::Foreground, 0},
-    {"ConfigureOwner", "saver.scr /c:5678", RunMode::Configure, Parent::Number, 5678},
-    {"ConfigureNotANumber", "saver.scr /c:x", RunMode::Configure, Parent::None, 0},
-    {"ChangePassword", "saver.scr /a 42", RunMode::ChangePassword, Parent::Number, 42},
-    {"UnknownLetter", "saver.scr /x", RunMode::NoMode, Parent::None, 0},
-    {"SlashAlone", "saver.scr /", RunMode::NoMode, Parent::None, 0},
-    {"OnlyOneDashSkipped", "saver.scr --s", RunMode::NoMode, Parent::None, 0},
-    {"TabDoesNotEndThePath", "saver.scr\t/s", RunMode::Configure, Parent::None, 0},
-    {"UnclosedQuote", "\"C:\\saver.scr", RunMode::Configure, Parent::None, 0},
-    // Further shapes of the same grammar.
-    {"EmptyCommandLine", "", RunMode::Configure, Parent::None, 0},
-    {"TrailingSpaces", "saver.scr    ", RunMode::Configure, Parent::None, 0},
-    {"DashAlone", "saver.scr -", RunMode::NoMode, Parent::None, 0},
-    {"EmptyQuotedPath", "\"\" /s", RunMode::Saver, Parent::None, 0},
-    {"ManySpacesBeforeSwitch", "saver.scr      /S", RunMode::Saver, Parent::None, 0},
-    {"RestAfterSaverIgnored", "saver.scr /s /p 5", RunMode::Saver, Parent::None, 0},
-    {"ConfigureSpaceNumber", "saver.scr /C 5678", RunMode::Configure, Parent::Number, 5678},
-    {"TabIsNoSeparatorBeforeTheEnd", "saver.scr /c:\t", RunMode::Configure, Parent::None, 0},
-    {"MixedSpacesAndColons", "saver.scr /c: : 12", RunMode::Configure, Parent::Number, 12},
-    {"ChangePasswordWithoutNumber", "saver.scr /A", RunMode::ChangePassword, Parent::None, 0},
-    {"ChangePasswordColon", "saver.scr -a:7", RunMode::ChangePassword, Parent::Number, 7},
-    // The number is read by the C library's rules.
-    {"TabBeforeNumberSkippedByAtoi", "saver.scr /p \t12", RunMode::Preview, Parent::Number, 12},
-    {"NumberStopsAtLetter", "saver.scr /p 12abc", RunMode::Preview, Parent::Number, 12},
-    {"PlusSign", "saver.scr /p +7", RunMode::Preview, Parent::Number, 7},
-    {"NegativeNumber", "saver.scr /p -5", RunMode::Preview, Parent::Number, -5},
-    {"SignWithoutDigits", "saver.scr /p -", RunMode::Preview, Parent::None, 0},
-    {"LargestSigned", "saver.scr /p 2147483647", RunMode::Preview, Parent::Number, INT32_MAX},
-    {"SmallestSigned", "saver.scr /p -2147483648", RunMode::Preview, Parent::Number, INT32_MIN},
-    // A handle written as an unsigned number names the same 32 bits.
-    {"UnsignedHandle", "saver.scr /p 4294967295", RunMode::Preview, Parent::Number, -1},
-    {"UnsignedHighBit", "saver.scr /p 2147483648", RunMode::Preview, Parent::Number, INT32_MIN},
-    // Beyond 32 bits the number saturates.
-    {"HugeNumber", "saver.scr /p 99999999999999999999999", RunMode::Preview, Parent::Number,
-     INT32_MAX},
-    {"JustPast32Bits", "saver.scr /p 4294967296", RunMode::Preview, Parent::Number, INT32_MAX},
-    {"HugeNegative", "saver.scr /p -99999999999", RunMode::Preview, Parent::Number, INT32_MIN},
-    // Very long text.
-    {"LongProgramPath", repeated('x', 100000) + " /p 77", RunMode::Preview, Parent::Number, 77},
-    {"LongQuotedPath", "\"" + repeated(' ', 100000) + "\"/s", RunMode::Saver, Parent::None, 0},
-    {"LongRunOfSpaces", "saver.scr" + repeated(' ', 100000) + "/s", RunMode::Saver, Parent::None,
+    {"NoArgument", u"saver.scr", RunMode::Configure, Parent::None, 0},
+    {"Saver", u"saver.scr /s", RunMode::Saver, Parent::None, 0},
+    {"QuotedPathWithSpace", u"\"C:\\Program Files\\saver.scr\" /S", RunMode::Saver, Parent::None,
      0},
-    {"LongLeadingZeros", "saver.scr /p " + repeated('0', 100000) + "5", RunMode::Preview,
+    {"QuotedPathThenSwitch", u"\"C:\\saver.scr\"/s", RunMode::Saver, Parent::None, 0},
+    {"LetterWithoutSlash", u"saver.scr s", RunMode::Saver, Parent::None, 0},
+    {"OnlyTheFirstLetterCounts", u"saver.scr /start", RunMode::Saver, Parent::None, 0},
+    {"PreviewSpaceNumber", u"saver.scr /p 1234", RunMode::Preview, Parent::Number, 1234},
+    {"PreviewDashColon", u"saver.scr -P:1234", RunMode::Preview, Parent::Number, 1234},
+    {"PreviewNumberAttached", u"saver.scr /p1234", RunMode::Preview, Parent::Number, 1234},
+    {"PreviewLetterL", u"saver.scr /l 99", RunMode::Preview, Parent::Number, 99},
+    {"PreviewWordReadsNoNumber", u"saver.scr /preview 1234", RunMode::Preview, Parent::None, 0},
+    {"PreviewWithoutNumber", u"saver.scr /p", RunMode::Preview, Parent::None, 0},
+    {"ConfigureForeground", u"saver.scr /c", RunMode::Configure, Parent::Foreground, 0},
+    {"ConfigureColonSpaces", u"saver.scr /c:   ", RunMode::Configure, Parent::Foreground, 0},
+    {"ConfigureOwner", u"saver.scr /c:5678", RunMode::Configure, Parent::Number, 5678},
+    {"ConfigureNotANumber", u"saver.scr /c:x", RunMode::Configure, Parent::None, 0},
+    {"ChangePassword", u"saver.scr /a 42", RunMode::ChangePassword, Parent::Number, 42},
+    {"UnknownLetter", u"saver.scr /x", RunMode::NoMode, Parent::None, 0},
+    {"SlashAlone", u"saver.scr /", RunMode::NoMode, Parent::None, 0},
+    {"OnlyOneDashSkipped", u"saver.scr --s", RunMode::NoMode, Parent::None, 0},
+    {"TabDoesNotEndThePath", u"saver.scr\t/s", RunMode::Configure, Parent::None, 0},
+    {"UnclosedQuote", u"\"C:\\saver.scr", RunMode::Configure, Parent::None, 0},
+    // Further shapes of the same grammar.
+    {"EmptyCommandLine", u"", RunMode::Configure, Parent::None, 0},
+    {"TrailingSpaces", u"saver.scr    ", RunMode::Configure, Parent::None, 0},
+    {"DashAlone", u"saver.scr -", RunMode::NoMode, Parent::None, 0},
+    {"EmptyQuotedPath", u"\"\" /s", RunMode::Saver, Parent::None, 0},
+    {"ManySpacesBeforeSwitch", u"saver.scr      /S", RunMode::Saver, Parent::None, 0},
+    {"RestAfterSaverIgnored", u"saver.scr /s /p 5", RunMode::Saver, Parent::None, 0},
+    {"ConfigureSpaceNumber", u"saver.scr /C 5678", RunMode::Configure, Parent::Number, 5678},
+    {"TabIsNoSeparatorBeforeTheEnd", u"saver.scr /c:\t", RunMode::Configure, Parent::None, 0},
+    {"MixedSpacesAndColons", u"saver.scr /c: : 12", RunMode::Configure, Parent::Number, 12},
+    {"ChangePasswordWithoutNumber", u"saver.scr /A", RunMode::ChangePassword, Parent::None, 0},
+    {"ChangePasswordColon", u"saver.scr -a:7", RunMode::ChangePassword, Parent::Number, 7},
+    // The number is read by the C library's rules.
+    {"TabBeforeNumberSkippedByAtoi", u"saver.scr /p \t12", RunMode::Preview, Parent::Number, 12},
+    {"NumberStopsAtLetter", u"saver.scr /p 12abc", RunMode::Preview, Parent::Number, 12},
+    {"PlusSign", u"saver.scr /p +7", RunMode::Preview, Parent::Number, 7},
+    {"NegativeNumber", u"saver.scr /p -5", RunMode::Preview, Parent::Number, -5},
+    {"SignWithoutDigits", u"saver.scr /p -", RunMode::Preview, Parent::None, 0},
+    {"LargestSigned", u"saver.scr /p 2147483647", RunMode::Preview, Parent::Number, INT32_MAX},
+    {"SmallestSigned", u"saver.scr /p -2147483648", RunMode::Preview, Parent::Number, INT32_MIN},
+    // A handle written as an unsigned number names the same 32 bits.
+    {"UnsignedHandle", u"saver.scr /p 4294967295", RunMode::Preview, Parent::Number, -1},
+    {"UnsignedHighBit", u"saver.scr /p 2147483648", RunMode::Preview, Parent::Number, INT32_MIN},
+    // Beyond 32 bits the number saturates.
+    {"HugeNumber", u"saver.scr /p 99999999999999999999999", RunMode::Preview, Parent::Number,
+     INT32_MAX},
+    {"JustPast32Bits", u"saver.scr /p 4294967296", RunMode::Preview, Parent::Number, INT32_MAX},
+    {"HugeNegative", u"saver.scr /p -99999999999", RunMode::Preview, Parent::Number, INT32_MIN},
+    // Only ASCII separators, switch characters, letters and digits count: fullwidth forms
+    // (which the ANSI command line best-fit maps to ASCII) and other units are unknown, also
+    // those whose low byte is an ASCII one.
+    {"FullwidthSolidusAndLetter", u"saver.scr \uFF0F\uFF53", RunMode::NoMode, Parent::None, 0},
+    {"FullwidthSolidus", u"saver.scr \uFF0Fs", RunMode::NoMode, Parent::None, 0},
+    {"FullwidthLetter", u"saver.scr /\uFF53", RunMode::NoMode, Parent::None, 0},
+    {"FullwidthHyphenMinus", u"saver.scr \uFF0Ds", RunMode::NoMode, Parent::None, 0},
+    {"LongSIsNoS", u"saver.scr /\u017F", RunMode::NoMode, Parent::None, 0},
+    {"LowByteOfAnS", u"saver.scr /\u0173", RunMode::NoMode, Parent::None, 0},
+    {"FullwidthDigits", u"saver.scr /p \uFF11\uFF12", RunMode::Preview, Parent::None, 0},
+    {"FullwidthDigitEndsNumber", u"saver.scr /p 12\uFF13", RunMode::Preview, Parent::Number, 12},
+    {"FullwidthColonIsNoColon", u"saver.scr /c\uFF1A5", RunMode::Configure, Parent::None, 0},
+    {"LowByteOfADigit", u"saver.scr /p \u0135", RunMode::Preview, Parent::None, 0},
+    {"IdeographicSpaceIsNoSeparator", u"saver.scr\u3000/s", RunMode::Configure, Parent::None, 0},
+    {"IdeographicSpaceBeforeNumber", u"saver.scr /p \u300012", RunMode::Preview, Parent::None, 0},
+    {"LowByteOfASpaceInPath", u"C:\\sa\u0120ver.scr /s", RunMode::Saver, Parent::None, 0},
+    {"LowByteOfAQuoteInPath", u"\"C:\\a\u0122 b.scr\" /s", RunMode::Saver, Parent::None, 0},
+    {"NonAsciiPath", u"\"C:\\Pr\u00F6gramme\\\u30B9.scr\" /p 5", RunMode::Preview, Parent::Number,
+     5},
+    // Very long text.
+    {"LongProgramPath", repeated(u'x', 100000) + u" /p 77", RunMode::Preview, Parent::Number, 77},
+    {"LongQuotedPath", u"\"" + repeated(u' ', 100000) + u"\"/s", RunMode::Saver, Parent::None, 0},
+    {"LongRunOfSpaces", u"saver.scr" + repeated(u' ', 100000) + u"/s", RunMode::Saver, Parent::None,
+     0},
+    {"LongLeadingZeros", u"saver.scr /p " + repeated(u'0', 100000) + u"5", RunMode::Preview,
      Parent::Number, 5},
-    {"LongRunOfDigits", "saver.scr /p " + repeated('9', 100000), RunMode::Preview, Parent::Number,
+    {"LongRunOfDigits", u"saver.scr /p " + repeated(u'9', 100000), RunMode::Preview, Parent::Number,
      INT32_MAX},
 };
 
@@ -123,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, ::testing::ValuesIn(kCases),
 
 TEST(CommandLine, ConfigureWithoutForegroundWindowHasNoOwner)
 {
-    ParsedCommandLine parsed = parseCommandLine("saver.scr /c", [] { return WindowHandle{}; });
+    ParsedCommandLine parsed = parseCommandLine(u"saver.scr /c", [] { return WindowHandle{}; });
     EXPECT_EQ(parsed.mode, RunMode::Configure);
     EXPECT_EQ(parsed.parentWindow, nullptr);
 }

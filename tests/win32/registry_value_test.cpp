@@ -32,6 +32,17 @@ std::string dword(std::uint32_t n)
             static_cast<char>(n >> 16 & 0xFF), static_cast<char>(n >> 24 & 0xFF)};
 }
 
+// A wide string as the registry stores it: UTF-16 code units, little-endian byte pairs.
+std::string wide(const std::u16string& text)
+{
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
 using T = RegistryType;
 using namespace std::string_literals;  // "...\0..."s keeps the NULs
 
@@ -42,7 +53,7 @@ const StoredCase kStored[] = {
     {"DwordTwoKeptAsIs", T::Dword, dword(2), 2, 2, 2},
     {"DwordLittleEndian", T::Dword, "\x78\x56\x34\x12"s, 0x12345678, 0x12345678, 0x12345678},
     {"DwordLargestThreshold", T::Dword, dword(0x7FFFFFFF), 0x7FFFFFFF, 0x7FFFFFFF, INT32_MAX},
-    // Above 2^31 - 1 the threshold is negative: every mouse movement closes.
+    // Above 2^31 - 1 the threshold is negative: the first mouse message closes, moved or not.
     {"DwordNegativeThreshold", T::Dword, dword(0x80000000), 0x80000000, 0x80000000, INT32_MIN},
     {"DwordMinusOne", T::Dword, dword(0xFFFFFFFF), 0xFFFFFFFF, 0xFFFFFFFF, -1},
     // REG_DWORD of another size.
@@ -69,52 +80,71 @@ const StoredCase kStored[] = {
     {"MultiString", T::MultiString, "5\0\0"s, kMissing, kMissing, kMissing},
     {"NoneEmpty", T::None, "", kMissing, kMissing, kMissing},
     // REG_SZ holding a decimal number, with or without its NUL.
-    {"StringZero", T::String, "0\0"s, 0, 0, 0},
-    {"StringHundred", T::String, "100\0"s, 100, 100, 100},
-    {"StringWithoutNul", T::String, "100", 100, 100, 100},
-    {"StringExtraNuls", T::String, "100\0\0\0"s, 100, 100, 100},
+    {"StringZero", T::String, wide(u"0\0"s), 0, 0, 0},
+    {"StringHundred", T::String, wide(u"100\0"s), 100, 100, 100},
+    {"StringWithoutNul", T::String, wide(u"100"), 100, 100, 100},
+    {"StringExtraNuls", T::String, wide(u"100\0\0\0"s), 100, 100, 100},
     {"StringEndsAtFirstNul", T::String,
-     "100\0"
-     "99"s,
+     wide(u"100\0"
+          u"99"s),
      100, 100, 100},
-    {"StringLeadingZeros", T::String, "007\0"s, 7, 7, 7},
-    {"StringSpacesAround", T::String, "  100  \0"s, 100, 100, 100},
-    {"StringTabsAround", T::String, "\t15\t\0"s, 15, 15, 15},
-    {"StringLargestThreshold", T::String, "2147483647", 0x7FFFFFFF, 0x7FFFFFFF, INT32_MAX},
+    {"StringLeadingZeros", T::String, wide(u"007\0"s), 7, 7, 7},
+    {"StringSpacesAround", T::String, wide(u"  100  \0"s), 100, 100, 100},
+    {"StringTabsAround", T::String, wide(u"\t15\t\0"s), 15, 15, 15},
+    {"StringLargestThreshold", T::String, wide(u"2147483647"), 0x7FFFFFFF, 0x7FFFFFFF, INT32_MAX},
     // The threshold takes the string's number as it takes a REG_DWORD's: as 32 bits.
-    {"StringBeyondThreshold", T::String, "2147483648", 0x80000000, 0x80000000, INT32_MIN},
-    {"StringLargest32Bits", T::String, "4294967295", 0xFFFFFFFF, 0xFFFFFFFF, -1},
+    {"StringBeyondThreshold", T::String, wide(u"2147483648"), 0x80000000, 0x80000000, INT32_MIN},
+    {"StringLargest32Bits", T::String, wide(u"4294967295"), 0xFFFFFFFF, 0xFFFFFFFF, -1},
     // Beyond 32 bits, and beyond 64 (2^64 + 100, which a wrapping sum would read as 100).
-    {"StringBeyond32Bits", T::String, "4294967296", kMissing, kMissing, kMissing},
-    {"StringBeyond64Bits", T::String, "18446744073709551716", kMissing, kMissing, kMissing},
+    {"StringBeyond32Bits", T::String, wide(u"4294967296"), kMissing, kMissing, kMissing},
+    {"StringBeyond64Bits", T::String, wide(u"18446744073709551716"), kMissing, kMissing, kMissing},
     // REG_SZ that holds no decimal number.
-    {"StringEmpty", T::String, "", kMissing, kMissing, kMissing},
-    {"StringOnlyNul", T::String, "\0"s, kMissing, kMissing, kMissing},
-    {"StringOnlySpaces", T::String, "   \0"s, kMissing, kMissing, kMissing},
+    {"StringEmpty", T::String, wide(u""), kMissing, kMissing, kMissing},
+    {"StringOnlyNul", T::String, wide(u"\0"s), kMissing, kMissing, kMissing},
+    {"StringOnlySpaces", T::String, wide(u"   \0"s), kMissing, kMissing, kMissing},
     {"StringNulFirst", T::String,
-     "\0"
-     "100"s,
+     wide(u"\0"
+          u"100"s),
      kMissing, kMissing, kMissing},
-    {"StringPlusSign", T::String, "+100", kMissing, kMissing, kMissing},
-    {"StringMinusSign", T::String, "-5", kMissing, kMissing, kMissing},
-    {"StringMinusZero", T::String, "-0", kMissing, kMissing, kMissing},
-    {"StringHex", T::String, "0x64", kMissing, kMissing, kMissing},
-    {"StringUnit", T::String, "100px", kMissing, kMissing, kMissing},
-    {"StringExponent", T::String, "1e2", kMissing, kMissing, kMissing},
-    {"StringFraction", T::String, "10.5", kMissing, kMissing, kMissing},
-    {"StringInnerSpace", T::String, "1 00", kMissing, kMissing, kMissing},
-    {"StringNewlineAfter", T::String, "100\n", kMissing, kMissing, kMissing},
-    {"StringNonBreakingSpace", T::String,
-     "\xA0"
-     "100"s,
+    {"StringPlusSign", T::String, wide(u"+100"), kMissing, kMissing, kMissing},
+    {"StringMinusSign", T::String, wide(u"-5"), kMissing, kMissing, kMissing},
+    {"StringMinusZero", T::String, wide(u"-0"), kMissing, kMissing, kMissing},
+    {"StringHex", T::String, wide(u"0x64"), kMissing, kMissing, kMissing},
+    {"StringUnit", T::String, wide(u"100px"), kMissing, kMissing, kMissing},
+    {"StringExponent", T::String, wide(u"1e2"), kMissing, kMissing, kMissing},
+    {"StringFraction", T::String, wide(u"10.5"), kMissing, kMissing, kMissing},
+    {"StringInnerSpace", T::String, wide(u"1 00"), kMissing, kMissing, kMissing},
+    {"StringNewlineAfter", T::String, wide(u"100\n"), kMissing, kMissing, kMissing},
+    {"StringNonBreakingSpace", T::String, wide(u"\u00A0100"), kMissing, kMissing, kMissing},
+    {"StringWord", T::String, wide(u"yes"), kMissing, kMissing, kMissing},
+    // Only ASCII digits count: fullwidth ones (which the ANSI call best-fit maps to ASCII),
+    // also among ASCII ones, and units whose low byte is an ASCII digit are no numbers.
+    {"StringFullwidthZero", T::String, wide(u"\uFF10\0"s), kMissing, kMissing, kMissing},
+    {"StringFullwidthTen", T::String, wide(u"\uFF11\uFF10\0"s), kMissing, kMissing, kMissing},
+    {"StringDigitThenFullwidth", T::String, wide(u"1\uFF10"), kMissing, kMissing, kMissing},
+    {"StringFullwidthThenDigit", T::String,
+     wide(u"\uFF11"
+          u"0"),
      kMissing, kMissing, kMissing},
-    {"StringWord", T::String, "yes", kMissing, kMissing, kMissing},
-    // The size limit: 64 bytes are read, 65 are not.
-    {"StringOfMaxSize", T::String, std::string(63, '0') + "1", 1, 1, 1},
-    {"StringBeyondMaxSize", T::String, std::string(64, '0') + "1", kMissing, kMissing, kMissing},
+    {"StringArabicIndicDigit", T::String, wide(u"\u0661"), kMissing, kMissing, kMissing},
+    {"StringLowByteOfADigit", T::String, wide(u"\u0135"), kMissing, kMissing, kMissing},
+    {"StringIdeographicSpaceAround", T::String, wide(u"\u30005\u3000"), kMissing, kMissing,
+     kMissing},
+    {"StringFullwidthPlus", T::String, wide(u"\uFF0B5"), kMissing, kMissing, kMissing},
+    {"ExpandStringFullwidth", T::ExpandString, wide(u"\uFF10\0"s), kMissing, kMissing, kMissing},
+    // An odd last byte is no unit and is left out; one byte is no number.
+    {"StringOddLastByte", T::String, wide(u"42") + "7", 42, 42, 42},
+    {"StringOddNulHalf", T::String, wide(u"42") + "\0"s, 42, 42, 42},
+    {"StringOneByte", T::String, "5", kMissing, kMissing, kMissing},
+    // A string's bytes are read as units: ASCII bytes read as pairs are no digits.
+    {"StringOfAnsiBytes", T::String, "10\0"s, kMissing, kMissing, kMissing},
+    // The size limit: 64 units are read, 65 are not.
+    {"StringOfMaxSize", T::String, wide(std::u16string(63, u'0') + u"1"), 1, 1, 1},
+    {"StringBeyondMaxSize", T::String, wide(std::u16string(64, u'0') + u"1"), kMissing, kMissing,
+     kMissing},
     // REG_EXPAND_SZ is read as a string; nothing is expanded.
-    {"ExpandStringNumber", T::ExpandString, "15\0"s, 15, 15, 15},
-    {"ExpandStringVariable", T::ExpandString, "%DELAY%\0"s, kMissing, kMissing, kMissing},
+    {"ExpandStringNumber", T::ExpandString, wide(u"15\0"s), 15, 15, 15},
+    {"ExpandStringVariable", T::ExpandString, wide(u"%DELAY%\0"s), kMissing, kMissing, kMissing},
 };
 
 class StoredValueTest : public ::testing::TestWithParam<StoredCase> {};
