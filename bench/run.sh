@@ -2,8 +2,8 @@
 # Runs every benchmark and prints its table: frame cost (wall and CPU, against a clear-only
 # and a backdrop-only frame), instructions per frame in our code against the GL driver
 # (callgrind), start-up to the first frame natively and under Wine with the atlas load
-# against a bare decode, and the X11 display mode's start-up, CPU per frame (beside the
-# Windows saver under Wine), CPU while covered and allocations, and the browser page's frame
+# against a bare decode, and the X11 display mode's start-up, CPU per frame (the same show as
+# the Windows saver under Wine in each round), CPU while covered and allocations, and the browser page's frame
 # rate, CPU per frame and download sizes in headless Chromium. With --long it also runs the 10-minute
 # resident-memory run of the saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
 #

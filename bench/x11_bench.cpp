@@ -7,6 +7,10 @@
 //   x11_bench allocations FRAMES [display mode options]
 //     after 100 frames of warm-up, counts the C++ allocations (operator new, the driver's
 //     own included) over FRAMES frames and prints them per frame.
+//   x11_bench show SEED [display mode options]
+//     the display mode as prismora runs it until it is stopped, but with the show's seed pinned
+//     to the calendar seconds SEED alone, as render_show's is (the shipped program mixes the
+//     screen and the window into it): every kind of window then draws the same show.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 
 #include "instrument/alloc_counter.h"
 #include "platform/gl.h"
+#include "platform/random.h"
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
 
@@ -71,14 +76,19 @@ class Allocations : public FrameObserver {
     std::uint64_t before = 0;
 };
 
+bool knownCommand(const char* command)
+{
+    return std::strcmp(command, "first-frame") == 0 || std::strcmp(command, "allocations") == 0 ||
+           std::strcmp(command, "show") == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 ||
-        (std::strcmp(argv[1], "first-frame") != 0 && std::strcmp(argv[1], "allocations") != 0)) {
-        std::fprintf(stderr, "usage: x11_bench (first-frame LAUNCH-NS | allocations FRAMES) "
-                             "[display mode options]\n");
+    if (argc < 3 || !knownCommand(argv[1])) {
+        std::fprintf(stderr, "usage: x11_bench (first-frame LAUNCH-NS | allocations FRAMES | "
+                             "show SEED) [display mode options]\n");
         return 2;
     }
     std::vector<const char*> rest{argv[0]};
@@ -94,6 +104,12 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "first-frame") == 0) {
         FirstFrame observer(static_cast<double>(std::strtoll(argv[2], nullptr, 10)) * 1e-6);
         return runDisplayMode(parsed, &observer);
+    }
+    if (std::strcmp(argv[1], "show") == 0) {
+        platform::pinCalendarSeconds(
+            true, static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+        seedWithCalendarAlone(true);
+        return runDisplayMode(parsed);
     }
     Allocations observer(std::strtol(argv[2], nullptr, 10));
     return runDisplayMode(parsed, &observer);

@@ -9,14 +9,21 @@ unless set.
   context and loop with an observer that ends the run after the first frame's glFinish;
   the launch moment is taken just before the process is started (median of --runs).
 - CPU per presented frame: the real programs, each for --seconds in each of --rounds rounds
-  (the programs take turns, so other work on the machine weighs on each alike; the median
-  and the range are printed): prismora -root on the
-  root window (whose visual has depth and stencil buffers), on a full-screen window of the
-  default visual named by $XSCREENSAVER_WINDOW as the daemon does, and in a window of its
-  own (a visual without depth or stencil), and prismora.scr /s; Mesa's HUD (GALLIUM_HUD=fps)
-  counts the presented frames and /proc the CPU time of the process, rasteriser threads
-  included, from the HUD's first figure to its last. Under Wine the process is the saver's
-  own (the launcher execs into it); the wineserver's CPU is not counted.
+  (the programs take turns, so that other work on the machine weighs on each alike; the
+  median and the range are printed, then each round's figures and each display mode run
+  against the saver's run of the same round). Every program of a round draws the same show,
+  each round another: the calendar seconds the renderer seeds its show with are pinned,
+  --first-seed in the first round and SEED_STEP more in each next one. The display mode is
+  bench/x11_bench show SEED, prismora's own loop with the seed pinned as render_show's is
+  (the shipped program mixes the screen and the window into it): -root on the root window
+  (whose visual has depth and stencil buffers), -root on a full-screen window of the default
+  visual named by $XSCREENSAVER_WINDOW as the daemon does, and in a window of its own (a
+  visual without depth or stencil). prismora.scr /s runs with its calendar standing still at
+  the round's seed (libfaketime, which the release check uses too; the monotonic clock the
+  frame loop runs on is not faked). Mesa's HUD (GALLIUM_HUD=fps) counts the presented
+  frames and /proc the CPU time of the process, rasteriser threads included, from the HUD's
+  first figure to its last. Under Wine the process is the saver's own (the launcher execs
+  into it); the wineserver's CPU is not counted.
 - CPU while covered: prismora -root on the two windows the X server never reports covered,
   a full-screen window of backing store Always named by $XSCREENSAVER_WINDOW (the daemon's
   kind of window) and the root window, seen and then covered by another window, --seconds
@@ -44,6 +51,21 @@ SIZE = (1920, 1080)
 PREFIX = os.path.expanduser(os.environ.get("PRISMORA_BENCH_PREFIX",
                                            "~/.cache/prismora/wine-bench"))
 TICKS = os.sysconf("SC_CLK_TCK")
+SAVER = "prismora.scr /s under Wine"
+# Round r draws the show of the calendar seconds FIRST_SEED + r * SEED_STEP in every program.
+FIRST_SEED = 1718092800  # 2024-06-11 08:00:00 UTC
+SEED_STEP = 7919
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"  # Debian's libfaketime
+
+
+def calendar_pinned(env, seconds):
+    """The environment of a Windows program whose calendar stands still at the given seconds
+    (libfaketime; the clocks the frame loop and Wine's waits run on are left alone, and so is
+    the Wine server): the saver seeds its show with them as it starts."""
+    return dict(env, LD_PRELOAD=FAKETIME, TZ="UTC",
+                FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(seconds)),
+                FAKETIME_DONT_FAKE_MONOTONIC="1",
+                FAKETIME_SKIP_CMDS="wineserver,wineserver64")
 
 
 def environment(display):
@@ -149,13 +171,37 @@ def per_frame(label, measured):
           f"{fps:.1f} frames a second")
 
 
+def by_round(seeds, measured):
+    """Each round's show and what each program took for it, and each display mode run
+    against the saver's run of the same show."""
+    labels = list(measured)
+    print("CPU ms per presented frame, round by round (one show per round, the same in every "
+          "program):")
+    print("  seed        " + "  ".join(f"{n + 1:>6}" for n in range(len(labels))))
+    for r, seed in enumerate(seeds):
+        cells = [measured[label][r] for label in labels]
+        print(f"  {seed:<10}  " + "  ".join(f"{c[1]:6.1f}" if c else "     -" for c in cells))
+    for n, label in enumerate(labels):
+        print(f"  {n + 1}: {label}")
+    saver = measured[SAVER]
+    for label in labels:
+        if label == SAVER:
+            continue
+        ratios = sorted(m[1] / s[1] for m, s in zip(measured[label], saver) if m and s)
+        if ratios:
+            print(f"{label} against {SAVER}, the same show: {statistics.median(ratios):.2f} x "
+                  f"median of {len(ratios)} rounds ({ratios[0]:.2f} to {ratios[-1]:.2f})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--native", default="build/native")
     parser.add_argument("--windows", default="build/windows")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--seconds", type=float, default=5.0)
-    parser.add_argument("--rounds", type=int, default=4)
+    parser.add_argument("--rounds", type=int, default=6)
+    parser.add_argument("--first-seed", type=int, default=FIRST_SEED,
+                        help="the show of the first round (calendar seconds)")
     args = parser.parse_args()
     scr = os.path.abspath(os.path.join(args.windows, "win32", "prismora.scr"))
     if not os.path.exists(scr):
@@ -174,26 +220,36 @@ def main():
             env = environment(xvfb.display)
             daemon_window = x.window(*SIZE)
             daemon_env = dict(env, XSCREENSAVER_WINDOW=hex(daemon_window))
+            bench = os.path.join(args.native, "bench", "x11_bench")
             wine_env = dict(session.env)
             wine_env.setdefault("LP_NUM_THREADS", "2")
+            # Each program: its command and environment for a seed, and whether the daemon's
+            # kind of window stays mapped (over the root window, under a window of its own).
             runs = {
-                "prismora -root, the root window": ([program, "-root"], env, None),
-                "prismora -root, the daemon's kind of window": ([program, "-root"], daemon_env,
-                                                                None),
-                "prismora, a window of its own": (
-                    [program, "-geometry", f"{SIZE[0]}x{SIZE[1]}+0+0"], env, daemon_window),
-                "prismora.scr /s under Wine": ([*wine_session.WINE, scr, "/s"], wine_env, None),
+                "prismora -root, the root window":
+                    (lambda seed: ([bench, "show", str(seed), "-root"], env), False),
+                "prismora -root, the daemon's kind of window":
+                    (lambda seed: ([bench, "show", str(seed), "-root"], daemon_env), True),
+                "prismora, a window of its own":
+                    (lambda seed: ([bench, "show", str(seed), "-geometry",
+                                    f"{SIZE[0]}x{SIZE[1]}+0+0"], env), False),
+                SAVER: (lambda seed: ([*wine_session.WINE, scr, "/s"],
+                                      calendar_pinned(wine_env, seed)), False),
             }
             measured = {label: [] for label in runs}
-            for _ in range(args.rounds):
-                for label, (command, run_env, hide) in runs.items():
-                    if hide:
-                        x.unmap(hide)
-                    measured[label].append(frames_and_cpu(command, run_env, args.seconds))
-                    if hide:
-                        x.map(hide)
+            seeds = [args.first_seed + r * SEED_STEP for r in range(args.rounds)]
+            for seed in seeds:
+                for label, (command_and_env, daemon_window_mapped) in runs.items():
+                    if not daemon_window_mapped:
+                        x.unmap(daemon_window)
+                    measured[label].append(frames_and_cpu(*command_and_env(seed), args.seconds))
+                    if not daemon_window_mapped:
+                        x.map(daemon_window)
+            # It would cover the root window of the runs below.
+            x.destroy(daemon_window)
             for label, figures in measured.items():
                 per_frame(label, figures)
+            by_round(seeds, measured)
         seen_and_covered(x, program, env, args.seconds)
         allocations = subprocess.run(
             [os.path.join(args.native, "bench", "x11_bench"), "allocations", "1000", "-root"],
