@@ -78,11 +78,7 @@ void depthFunc(GLenum function)
 
 void clearColour(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
-    float* c = state().attributes.clearColour;
-    c[0] = red;
-    c[1] = green;
-    c[2] = blue;
-    c[3] = alpha;
+    storeFour(state().attributes.clearColour, red, green, blue, alpha);
     api().clearColor(red, green, blue, alpha);
 }
 
@@ -112,11 +108,7 @@ void viewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     if (!validBox(width, height))
         return;
-    GLint* v = state().attributes.viewport;
-    v[0] = x;
-    v[1] = y;
-    v[2] = width;
-    v[3] = height;
+    storeFour(state().attributes.viewport, x, y, width, height);
     api().viewport(x, y, width, height);
 }
 
@@ -124,11 +116,7 @@ void scissor(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     if (!validBox(width, height))
         return;
-    GLint* box = state().attributes.scissor;
-    box[0] = x;
-    box[1] = y;
-    box[2] = width;
-    box[3] = height;
+    storeFour(state().attributes.scissor, x, y, width, height);
     api().scissor(x, y, width, height);
 }
 

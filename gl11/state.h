@@ -159,4 +159,14 @@ void applyDrawBuffer();
 // switches GLES 2 applies), after a restore or at the start.
 void applyAttributes(GLbitfield groups);
 
+// Keeps the four values a command gives (a colour, a texture coordinate, a box) in one of the
+// state's four-element fields.
+template <class T> void storeFour(T (&to)[4], T a, T b, T c, T d)
+{
+    to[0] = a;
+    to[1] = b;
+    to[2] = c;
+    to[3] = d;
+}
+
 }  // namespace gl11

@@ -53,20 +53,12 @@ void vertex(float x, float y, float z, float w)
 
 void colour(float red, float green, float blue, float alpha)
 {
-    float* c = state().attributes.colour;
-    c[0] = red;
-    c[1] = green;
-    c[2] = blue;
-    c[3] = alpha;
+    storeFour(state().attributes.colour, red, green, blue, alpha);
 }
 
 void texCoord(float s, float t, float r, float q)
 {
-    float* c = state().attributes.texCoord;
-    c[0] = s;
-    c[1] = t;
-    c[2] = r;
-    c[3] = q;
+    storeFour(state().attributes.texCoord, s, t, r, q);
 }
 
 }  // namespace gl11::exec
