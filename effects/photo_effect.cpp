@@ -20,6 +20,20 @@ float storeFloat(double value) { return static_cast<float>(value); }
 constexpr double backdropDegreesPerSecond = 8.0;
 constexpr float backdropHalfSide = 32.0f;
 constexpr float backdropDepth = -10.0f;
+// How far past the view's corners a grown backdrop reaches, so that rounding leaves no pixel.
+constexpr double backdropMargin = 1.01;
+
+// Half the side of the backdrop as drawn. The quad turns, so what it covers at every angle is
+// its inscribed circle: where that reaches the view's corners at the backdrop's depth (up to
+// a little past 16:9) the quad keeps its size; on wider views it grows about its centre to
+// just past the corners, by as much at every angle, so that the gradient holds still.
+float drawnHalfSide(double cornerSlope)
+{
+    const double cornerReach = cornerSlope * (cameraDistance - double{backdropDepth});
+    if (cornerReach <= double{backdropHalfSide})
+        return backdropHalfSide;
+    return storeFloat(cornerReach * backdropMargin);
+}
 
 }  // namespace
 
@@ -131,6 +145,7 @@ void PhotoEffect::beginDraw()
     glDisable(GL_CULL_FACE);
     glPushMatrix();
     glRotatef(storeFloat(backdropDegreesPerSecond * time), 0.0f, 0.0f, 1.0f);
+    const float half = drawnHalfSide(kaleidoscope.cornerSlope);
     const float a = time * 0.1f;
     const float b = time * 0.02f;
     const float red = storeFloat((std::sin(double{a}) + 1.0) / 8.0);
@@ -138,11 +153,11 @@ void PhotoEffect::beginDraw()
     const float fourth = storeFloat((std::cos(double{b}) + 1.0) / 8.0);
     glBegin(GL_QUADS);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    glVertex3f(-backdropHalfSide, backdropHalfSide, backdropDepth);
-    glVertex3f(backdropHalfSide, backdropHalfSide, backdropDepth);
+    glVertex3f(-half, half, backdropDepth);
+    glVertex3f(half, half, backdropDepth);
     glColor4f(red, 0.0f, blue, fourth);
-    glVertex3f(backdropHalfSide, -backdropHalfSide, backdropDepth);
-    glVertex3f(-backdropHalfSide, -backdropHalfSide, backdropDepth);
+    glVertex3f(half, -half, backdropDepth);
+    glVertex3f(-half, -half, backdropDepth);
     glEnd();
     countPolygons(1);
     glPopMatrix();

@@ -34,8 +34,8 @@ class Effect {
     virtual void shiftSceneTimes(float seconds);
 
     // The scene of the Kaleidoscope that owns this effect (render/kaleidoscope_scene.h); valid
-    // for the effect's whole life. What an effect may use of it: sceneTime, currentWedge and
-    // pickWedge.
+    // for the effect's whole life. What an effect may use of it: sceneTime, currentWedge,
+    // pickWedge and cornerSlope.
     KaleidoscopeScene& kaleidoscope;
 };
 

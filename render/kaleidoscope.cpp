@@ -2,6 +2,7 @@
 // choice.
 #include "render/kaleidoscope.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/gl.h"
@@ -10,6 +11,14 @@
 #include "render/renderer_state.h"
 
 namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double viewCornerSlope(double aspect)
+{
+    const double halfFieldRadians = fieldOfViewDegrees / 360.0 * pi;
+    return std::tan(halfFieldRadians) * std::sqrt(1.0 + aspect * aspect);
+}
 
 void setUpDepth()
 {
@@ -70,10 +79,12 @@ void KaleidoscopeScene::setViewport(int width, int height)
 {
     viewportWidth = width;
     viewportHeight = height;
+    const double aspect = static_cast<double>(width) / height;
+    cornerSlope = viewCornerSlope(aspect);
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(fieldOfViewDegrees, static_cast<double>(width) / height, nearPlane, farPlane);
+    gluPerspective(fieldOfViewDegrees, aspect, nearPlane, farPlane);
     glMatrixMode(GL_MODELVIEW);
 }
 

@@ -55,6 +55,9 @@ class KaleidoscopeScene {
     int effectIndex = 0;
     int viewportWidth = 0;
     int viewportHeight = 0;
+    // How far the view's corners lie from its axis per unit of distance ahead of the eye:
+    // tan(fieldOfView / 2) · √(1 + aspect²); set with the projection.
+    double cornerSlope = 0.0;
     MirrorWedge* currentWedge = nullptr;
     bool mirrorsOn = true;
     float sceneTime = 0.0f;
