@@ -26,8 +26,9 @@ struct ParsedPageOptions {
     std::string ignored;
 };
 
-// The latest still: the page steps there 10 ms at a time (a few thousand steps a second on
-// a CPU renderer), so a still is drawn within a few seconds.
+// The latest still: the page steps there 10 ms at a time, 12,000 steps at most (about a
+// second on Chromium's CPU renderer here), so a still is drawn within a few seconds on a
+// slower machine too.
 constexpr double longestStillSeconds = 120.0;
 // Where the page holds the show when the browser asks for reduced motion and the address
 // names no time: 21 s in, past the show's opening.

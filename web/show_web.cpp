@@ -67,6 +67,15 @@ struct Show {
 };
 Show show;
 
+// The layer's table of WebGL functions, the page's own copy: on the steps towards a still,
+// its draws and clears are left out. Those steps draw inside an empty scissor box, where a
+// draw or a clear changes no pixel of colour or depth, so leaving them out changes nothing
+// the still shows; everything else (the show's state, the buffers the layer fills, the
+// afterglow's copy of the picture) goes on as before, and a step costs a third as much.
+gl11::Gles2Api layerApi;
+void skipDraw(GLenum, GLint, GLsizei) {}
+void skipClear(GLbitfield) {}
+
 // renderFrame and swapBuffers for the frame pacing. The browser presents the drawing buffer
 // when the callback returns, whichever buffer the renderer drew into: the context keeps its
 // contents between frames, so a frame drawn "into the front buffer" is drawn over the last.
@@ -120,13 +129,18 @@ void reportDrawn()
 }
 
 // One step of scene time towards the still, drawn with nothing visible: every fragment falls
-// outside an empty scissor box, so only the show's state moves on.
+// outside an empty scissor box, so only the show's state moves on (and the draws themselves
+// are left out: layerApi).
 void stepHidden(std::int64_t target)
 {
     show.still->step(target);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
+    layerApi.drawArrays = skipDraw;
+    layerApi.clear = skipClear;
     show.kaleidoscope->renderFrame(show.options.mirrors);
+    layerApi.drawArrays = gl11::webGles2Api().drawArrays;
+    layerApi.clear = gl11::webGles2Api().clear;
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -191,7 +205,8 @@ void startLoop()
 // first start, when the context comes back after a loss, and when a still is let go.
 bool startRenderer(std::string& error)
 {
-    if (!gl11::start(gl11::webGles2Api(), error))
+    layerApi = gl11::webGles2Api();
+    if (!gl11::start(layerApi, error))
         return false;
     show.limits = contextLimits();
     show.pacer = FramePacer{};
