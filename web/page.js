@@ -242,7 +242,15 @@ var prismoraPage = (function () {
     body.appendChild(element);
   }
 
+  // Served over HTTP(S), the page keeps its files for offline use (web/service_worker.js);
+  // opened from a folder, it needs none.
+  function keepForOffline() {
+    if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol))
+      navigator.serviceWorker.register("service_worker.js").catch(function () {});
+  }
+
   woken();
+  keepForOffline();
   if (typeof WebAssembly !== "object") {
     setState("failed", "");
     say("This browser cannot run WebAssembly, which the kaleidoscope is made of.");

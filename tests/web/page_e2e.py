@@ -378,8 +378,9 @@ def case_context_lost(context):
 
 
 STRICT_POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-                 "img-src 'self'")
-NO_WASM_POLICY = "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'"
+                 "img-src 'self'; manifest-src 'self'")
+NO_WASM_POLICY = ("default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                  "manifest-src 'self'")
 
 # Every refusal of the policy, as the page itself would hear of it.
 VIOLATION_LOG = r"""
@@ -554,6 +555,35 @@ def case_canvas_limit(context):
         check(found["shown"] == list(size), f"the canvas covers {found['shown']} of the window")
 
 
+def case_offline(context):
+    # Run once from a server, the page can be installed (its manifest and service worker as
+    # the browser judges them) and runs again with the server gone.
+    folder = copy_page(context, "offline")
+    server = StaticServer(folder)
+    try:
+        with context.browser((640, 480)) as browser:
+            browser.open(server.root + f"index.html?seed={SEED}")
+            running(browser)
+            browser.wait_for("navigator.serviceWorker.controller ? 1 : "
+                             "navigator.serviceWorker.ready.then(() => 0)", 30,
+                             "the service worker in control")
+            manifest = browser.command("Page.getAppManifest")
+            errors = browser.command("Page.getInstallabilityErrors")["installabilityErrors"]
+            log(f"manifest errors {manifest.get('errors')}, installability {errors}")
+            check(not manifest.get("errors"), f"the manifest has errors: {manifest['errors']}")
+            check(not errors, f"the page cannot be installed: {errors}")
+            root = server.root
+            server.close()
+            server = None
+            browser.open(root + f"index.html?seed={SEED}&time=3")
+            state = browser.wait_for("!['loading', ''].includes(document.body.dataset.state) &&"
+                                     " document.body.dataset.state", 60, "the page offline")
+            check(state == "still", f"offline the page says {state!r}, not 'still'")
+    finally:
+        if server:
+            server.close()
+
+
 CASES = {
     "pinned_frames": case_pinned_frames,
     "from_folder": case_from_folder,
@@ -569,6 +599,7 @@ CASES = {
     "reduced_motion": case_reduced_motion,
     "address": case_address,
     "canvas_limit": case_canvas_limit,
+    "offline": case_offline,
 }
 
 
