@@ -354,6 +354,7 @@ def case_context_lost(context):
     size = (640, 480)
     for restored in (True, False):
         with context.browser(size) as browser:
+            browser.before_every_page(FRAME_LOG)
             browser.open(context.page(f"?seed={SEED}"))
             running(browser)
             check(browser.evaluate(f"!!({LOSE_CONTEXT})"), "no WEBGL_lose_context here")
@@ -361,6 +362,11 @@ def case_context_lost(context):
             browser.wait_for("document.body.dataset.state === 'lost'", 10, "the page told of the loss")
             check(not browser.evaluate("!document.getElementById('fullscreen').hidden"),
                   "full screen is still offered with no picture")
+            time.sleep(0.3)
+            callbacks = browser.evaluate("window.__callbacks")
+            time.sleep(1.0)
+            check(browser.evaluate("window.__callbacks") == callbacks,
+                  "the frames go on with the context lost")
             if restored:
                 browser.evaluate("window.__lose.restoreContext()")
                 running(browser, 30, "the show after the context came back")
