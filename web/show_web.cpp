@@ -84,7 +84,8 @@ struct WebFrontEnd {
     void swapBuffers() {}
 };
 
-// The largest drawing buffer this context can draw into whole.
+// The largest drawing buffer this context can draw into whole. A context that answers
+// nothing (lost again at once) is taken at 1024 x 1024, which any WebGL device offers.
 CanvasLimits contextLimits()
 {
     GLint renderbuffer = 0;
@@ -92,6 +93,11 @@ CanvasLimits contextLimits()
     gl11::webGles2Api().getIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     gl11::webGles2Api().getIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     CanvasLimits limits;
+    if (renderbuffer <= 0 || viewport[0] <= 0 || viewport[1] <= 0) {
+        limits.largestWidth = 1024;
+        limits.largestHeight = 1024;
+        return limits;
+    }
     limits.largestWidth = std::min(renderbuffer, viewport[0]);
     limits.largestHeight = std::min(renderbuffer, viewport[1]);
     return limits;
