@@ -6,6 +6,8 @@
 // for reduced motion, the show is held still with a Play control. When the browser takes
 // the WebGL context away, the show waits for it to come back, and says so with Reload if it
 // does not. In a window, the controls and the cursor fade after a few seconds without input.
+// What the address gave that the show did not understand is said in a note that fades.
+// Served over HTTP(S), the page registers its service worker, so it runs offline too.
 "use strict";
 
 var prismoraPage = (function () {
