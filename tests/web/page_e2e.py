@@ -562,10 +562,12 @@ def case_canvas_limit(context):
 
 
 def case_offline(context):
-    # Run once from a server, the page can be installed (its manifest and service worker as
-    # the browser judges them) and runs again with the server gone.
+    # Run once from a server with a strict policy (its service worker fetches the page's
+    # files, so connect-src too), the page can be installed (its manifest and service worker
+    # as the browser judges them) and runs again with the server gone.
     folder = copy_page(context, "offline")
-    server = StaticServer(folder)
+    server = StaticServer(folder, headers={"Content-Security-Policy":
+                                           STRICT_POLICY + "; connect-src 'self'"})
     try:
         with context.browser((640, 480)) as browser:
             browser.open(server.root + f"index.html?seed={SEED}")
