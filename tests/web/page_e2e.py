@@ -359,7 +359,8 @@ def case_context_lost(context):
             running(browser)
             check(browser.evaluate(f"!!({LOSE_CONTEXT})"), "no WEBGL_lose_context here")
             browser.evaluate("window.__lose.loseContext()")
-            browser.wait_for("document.body.dataset.state === 'lost'", 10, "the page told of the loss")
+            browser.wait_for("document.body.dataset.state === 'lost'", 10,
+                             "the page told of the loss")
             check(not browser.evaluate("!document.getElementById('fullscreen').hidden"),
                   "full screen is still offered with no picture")
             time.sleep(0.3)
