@@ -347,16 +347,26 @@ LOSE_CONTEXT = ("window.__lose = document.getElementById('show').getContext('web
                 ".getExtension('WEBGL_lose_context')")
 
 
+# The browser takes the context away and gives it back (moving, and held still: the same
+# picture again), or never gives it back.
+LOSSES = [(f"?seed={SEED}", "restored"), (f"?seed={SEED}&time=21", "restored"),
+          (f"?seed={SEED}", "never restored")]
+
+
 def case_context_lost(context):
-    # The browser takes the context away (WEBGL_lose_context does what a GPU reset does):
-    # given back, the show comes back; never given back, a message offers Reload, which
-    # starts the show again.
+    # WEBGL_lose_context does what a GPU reset does. Given back, the show comes back (held
+    # still, byte for byte the picture it had); never given back, a message offers Reload,
+    # which starts the show again.
     size = (640, 480)
-    for restored in (True, False):
+    for query, fate in LOSSES:
+        held = "time=" in query
         with context.browser(size) as browser:
             browser.before_every_page(FRAME_LOG)
-            browser.open(context.page(f"?seed={SEED}"))
-            running(browser)
+            if held:
+                before = still(browser, context.page(query), size, timeout=60).rgb
+            else:
+                browser.open(context.page(query))
+                running(browser)
             check(browser.evaluate(f"!!({LOSE_CONTEXT})"), "no WEBGL_lose_context here")
             browser.evaluate("window.__lose.loseContext()")
             browser.wait_for("document.body.dataset.state === 'lost'", 10,
@@ -368,16 +378,22 @@ def case_context_lost(context):
             time.sleep(1.0)
             check(browser.evaluate("window.__callbacks") == callbacks,
                   "the frames go on with the context lost")
-            if restored:
+            if fate == "restored":
                 browser.evaluate("window.__lose.restoreContext()")
-                running(browser, 30, "the show after the context came back")
-                wait_for_moving_picture(browser, 30, "the show after the context came back")
-                log("lost and restored: the show came back")
+                if held:
+                    browser.wait_for("document.body.dataset.state === 'still'", 60,
+                                     "the still after the context came back")
+                    check(browser.canvas_pixels()[2] == before,
+                          "the still after the context came back is not the one before")
+                else:
+                    running(browser, 30, "the show after the context came back")
+                    wait_for_moving_picture(browser, 30, "the show after the context came back")
+                log(f"{query}, lost and restored: the show came back")
                 continue
             browser.wait_for("document.body.dataset.state === 'lost-for-good'", 30,
                              "the page giving up on the lost context")
             text, label = page_text(browser, "message"), page_text(browser, "message-action")
-            log(f"never restored: {text!r}")
+            log(f"{query}, never restored: {text!r}")
             check(label == "Reload", f"the message offers {label!r}, not Reload")
             reload_with(browser, "message-action")
             running(browser, 60, "the show after Reload")
