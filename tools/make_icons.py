@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Draws the Prismora icon, a kaleidoscope star of coloured mirror wedges, and writes it as
 resources/icons/prismora.ico: one 32 x 32 and one 16 x 16 image, 16 colours (4 bits per
-pixel) each, with a transparency mask. Run from anywhere; the output is deterministic.
+pixel) each, with a transparency mask; with --web, the same star as the browser page's
+installed icons, web/icon-192.png and web/icon-512.png (RGBA, transparent around the star).
+Run from anywhere; the output is deterministic.
 
     python3 tools/make_icons.py [output.ico]
+    python3 tools/make_icons.py --web
 """
 import math
 import os
 import struct
 import sys
+import zlib
 
 # The 16 colours of the standard Windows palette, in palette order.
 PALETTE = [
@@ -112,8 +116,31 @@ def icon(sizes):
     return bytes(out)
 
 
+def png(rows):
+    """An RGBA PNG of the rows, transparent where a pixel is None."""
+    size = len(rows)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for value in row:
+            raw += bytes((0, 0, 0, 0)) if value is None else bytes(PALETTE[value]) + b"\xff"
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    if sys.argv[1:] == ["--web"]:
+        for size in (192, 512):
+            with open(os.path.join(here, "..", "web", f"icon-{size}.png"), "wb") as f:
+                f.write(png(draw(size)))
+        return
     default = os.path.join(here, "..", "resources", "icons", "prismora.ico")
     path = sys.argv[1] if len(sys.argv) > 1 else default
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)

@@ -2,8 +2,10 @@
 # Builds the Windows release and the browser page from the committed sources and packs them:
 #   dist/prismora-<version>-windows-x64.zip  prismora.scr, README.txt, LICENSE.txt and
 #                                            THIRD-PARTY-NOTICES.txt (texts with CRLF)
-#   dist/prismora-<version>-web.zip          index.html, page.js, prismora.js and the same
-#                                            three texts for the page
+#   dist/prismora-<version>-web.zip          index.html, page.js, page.css, prismora.js,
+#                                            favicon.ico, preview.png, manifest.webmanifest,
+#                                            service_worker.js, icon-192.png, icon-512.png
+#                                            and the same three texts for the page
 #   dist/SHA256SUMS                          their SHA-256 sums, for sha256sum -c
 # The build is reproducible: the same commit gives the same bytes, in any folder, at any time.
 #
@@ -85,7 +87,14 @@ web_zip=prismora-$version-web.zip
 python3 tools/release_zip.py "dist/$web_zip" "$SOURCE_DATE_EPOCH" \
   index.html="$web_build/web/index.html" \
   page.js="$web_build/web/page.js" \
+  page.css="$web_build/web/page.css" \
   prismora.js="$web_build/web/prismora.js" \
+  favicon.ico="$web_build/web/favicon.ico" \
+  preview.png="$web_build/web/preview.png" \
+  manifest.webmanifest="$web_build/web/manifest.webmanifest" \
+  service_worker.js="$web_build/web/service_worker.js" \
+  icon-192.png="$web_build/web/icon-192.png" \
+  icon-512.png="$web_build/web/icon-512.png" \
   README.txt="$web_build/release/README.txt" \
   LICENSE.txt=LICENSE \
   THIRD-PARTY-NOTICES.txt=release/web/THIRD-PARTY-NOTICES.txt

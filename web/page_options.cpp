@@ -77,7 +77,7 @@ bool apply(PageOptions& options, const std::string& name, const std::string& val
         options.stillMilliseconds = milliseconds;
         return true;
     }
-    return true;
+    return false;
 }
 
 void note(std::string& ignored, const std::string& parameter)
@@ -109,4 +109,13 @@ ParsedPageOptions parsePageOptions(const char* query)
         start = end + 1;
     }
     return parsed;
+}
+
+void holdStillForReducedMotion(PageOptions& options)
+{
+    if (options.stillPinned)
+        return;
+    options.stillPinned = true;
+    options.stillMilliseconds = reducedMotionStillMilliseconds;
+    options.stillForReducedMotion = true;
 }

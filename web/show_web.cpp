@@ -4,29 +4,38 @@
 // frame, and a frame is drawn only when 10 ms of the counter have passed since the last, so
 // the show runs at the display's rate up to 100 frames a second. A hidden page draws
 // nothing and asks for no callbacks. The canvas's drawing buffer follows its size on the
-// page (times the device's pixel ratio), checked on every frame that is drawn; a new size
-// goes to the renderer's setViewport. Held still (?time=S), the show is stepped to S in 10 ms
-// steps of scene time, as render_show steps it (render/show_steps.h), drawn there, and drawn
-// again only when the canvas changes size.
+// page (times the device's pixel ratio, within what the browser can draw: web/canvas_size.h),
+// checked on every frame that is drawn; a new size goes to the renderer's setViewport. Held
+// still (?time=S), the show is stepped to S in 10 ms steps of scene time, as render_show
+// steps it (render/show_steps.h), drawn there, and drawn again only when the canvas changes
+// size.
+//
+// When the browser takes the WebGL context away (a GPU reset, a driver update, too many
+// contexts), the renderer and the GL 1.1 layer are let go, the frames stop and the page is
+// told; the page's default is prevented, so the browser may give the context back. On its
+// return everything the renderer had on the GPU is gone: the layer starts afresh, and a new
+// renderer starts the show again (with the pinned seed if there is one; a still is stepped
+// to again).
 #include "web/show_web.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "gl11/gl11.h"
 #include "gl11/gles2_api_web.h"
+#include "platform/clock.h"
 #include "platform/gl.h"
 #include "platform/random.h"
 #include "platform/system_clock.h"
 #include "render/frame_pacing.h"
 #include "render/kaleidoscope.h"
 #include "render/show_steps.h"
+#include "web/canvas_size.h"
 
 namespace {
 
@@ -42,11 +51,13 @@ EM_JS(void, reportToPage, (const char* state, const char* detail), {
 struct Show {
     PageOptions options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    CanvasLimits limits;
     std::unique_ptr<Kaleidoscope> kaleidoscope;
     FramePacer pacer;
-    int width = 0;
-    int height = 0;
+    // The drawing-buffer size last asked of the canvas for its size on the page.
+    CanvasSize asked{0, 0};
     bool hidden = false;
+    bool lost = false;
     bool looping = false;
     bool reported = false;
     // The still: the steps towards it (made before the renderer), and whether the still
@@ -56,6 +67,15 @@ struct Show {
 };
 Show show;
 
+// The layer's table of WebGL functions, the page's own copy: on the steps towards a still,
+// its draws and clears are left out. Those steps draw inside an empty scissor box, where a
+// draw or a clear changes no pixel of colour or depth, so leaving them out changes nothing
+// the still shows; everything else (the show's state, the buffers the layer fills, the
+// afterglow's copy of the picture) goes on as before, and a step costs a third as much.
+gl11::Gles2Api layerApi;
+void skipDraw(GLenum, GLint, GLsizei) {}
+void skipClear(GLbitfield) {}
+
 // renderFrame and swapBuffers for the frame pacing. The browser presents the drawing buffer
 // when the callback returns, whichever buffer the renderer drew into: the context keeps its
 // contents between frames, so a frame drawn "into the front buffer" is drawn over the last.
@@ -64,28 +84,42 @@ struct WebFrontEnd {
     void swapBuffers() {}
 };
 
-// The canvas's drawing-buffer size for its size on the page.
-void pageSize(int& width, int& height)
+// The largest drawing buffer this context can draw into whole. A context that answers
+// nothing (lost again at once) is taken at 1024 x 1024, which any WebGL device offers.
+CanvasLimits contextLimits()
 {
-    double cssWidth = 0.0;
-    double cssHeight = 0.0;
-    emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
-    width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-    height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    GLint renderbuffer = 0;
+    GLint viewport[2] = {0, 0};
+    gl11::webGles2Api().getIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    gl11::webGles2Api().getIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    CanvasLimits limits;
+    if (renderbuffer <= 0 || viewport[0] <= 0 || viewport[1] <= 0) {
+        limits.largestWidth = 1024;
+        limits.largestHeight = 1024;
+        return limits;
+    }
+    limits.largestWidth = std::min(renderbuffer, viewport[0]);
+    limits.largestHeight = std::min(renderbuffer, viewport[1]);
+    return limits;
 }
 
 // True when the canvas changed size (and the renderer was told).
 bool fitCanvas()
 {
-    int width = 0;
-    int height = 0;
-    pageSize(width, height);
-    if (width == show.width && height == show.height)
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
+    const CanvasSize size =
+        drawingBufferSize(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), show.limits);
+    if (size.width == show.asked.width && size.height == show.asked.height)
         return false;
-    show.width = width;
-    show.height = height;
-    emscripten_set_canvas_element_size(canvasTarget, width, height);
+    show.asked = size;
+    emscripten_set_canvas_element_size(canvasTarget, size.width, size.height);
+    // The browser may still give less than was asked (its own limits on memory): the
+    // renderer draws into what there is, and the page stretches it over the canvas.
+    int width = size.width;
+    int height = size.height;
+    emscripten_webgl_get_drawing_buffer_size(show.context, &width, &height);
     if (show.kaleidoscope)
         show.kaleidoscope->setViewport(width, height);
     return true;
@@ -96,17 +130,23 @@ void reportDrawn()
     if (show.reported)
         return;
     show.reported = true;
-    reportToPage(show.options.stillPinned ? "still" : "running", "");
+    reportToPage(show.options.stillPinned ? "still" : "running",
+                 show.options.stillForReducedMotion ? "reduced-motion" : "");
 }
 
 // One step of scene time towards the still, drawn with nothing visible: every fragment falls
-// outside an empty scissor box, so only the show's state moves on.
+// outside an empty scissor box, so only the show's state moves on (and the draws themselves
+// are left out: layerApi).
 void stepHidden(std::int64_t target)
 {
     show.still->step(target);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
+    layerApi.drawArrays = skipDraw;
+    layerApi.clear = skipClear;
     show.kaleidoscope->renderFrame(show.options.mirrors);
+    layerApi.drawArrays = gl11::webGles2Api().drawArrays;
+    layerApi.clear = gl11::webGles2Api().clear;
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -140,7 +180,7 @@ void drawStill(WebFrontEnd& frontEnd, std::int64_t now, std::int64_t frequency)
 
 EM_BOOL animationFrame(double, void*)
 {
-    if (show.hidden) {
+    if (show.hidden || !show.kaleidoscope) {
         show.looping = false;
         return EM_FALSE;
     }
@@ -161,10 +201,44 @@ EM_BOOL animationFrame(double, void*)
 
 void startLoop()
 {
-    if (show.looping || show.hidden)
+    if (show.looping || show.hidden || !show.kaleidoscope)
         return;
     show.looping = true;
     emscripten_request_animation_frame_loop(animationFrame, nullptr);
+}
+
+// The layer and a renderer on the current context, the show from its start: on the page's
+// first start, when the context comes back after a loss, and when a still is let go.
+bool startRenderer(std::string& error)
+{
+    layerApi = gl11::webGles2Api();
+    if (!gl11::start(layerApi, error))
+        return false;
+    show.limits = contextLimits();
+    show.pacer = FramePacer{};
+    show.reported = false;
+    show.stillDrawn = false;
+    if (show.options.stillPinned) {
+        show.still.emplace();
+    } else {
+        show.still.reset();
+        platform::unscriptCounter();
+    }
+    show.asked = CanvasSize{0, 0};
+    fitCanvas();
+    int width = show.asked.width;
+    int height = show.asked.height;
+    emscripten_webgl_get_drawing_buffer_size(show.context, &width, &height);
+    show.kaleidoscope = std::make_unique<Kaleidoscope>(width, height);
+    return true;
+}
+
+void stopRenderer()
+{
+    if (!show.kaleidoscope)
+        return;
+    show.kaleidoscope.reset();
+    gl11::stop();
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*)
@@ -173,6 +247,27 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     if (!show.hidden)
         startLoop();
     return EM_FALSE;
+}
+
+EM_BOOL contextLost(int, const void*, void*)
+{
+    show.lost = true;
+    stopRenderer();
+    reportToPage("lost", "");
+    return EM_TRUE;  // the default prevented: the browser may restore the context
+}
+
+EM_BOOL contextRestored(int, const void*, void*)
+{
+    show.lost = false;
+    std::string error;
+    if (emscripten_webgl_make_context_current(show.context) != EMSCRIPTEN_RESULT_SUCCESS ||
+        !startRenderer(error)) {
+        reportToPage("failed", error.c_str());
+        return EM_TRUE;
+    }
+    startLoop();
+    return EM_TRUE;
 }
 
 bool createContext()
@@ -202,21 +297,36 @@ void startShow(const PageOptions& options)
         reportToPage("no-webgl", "");
         return;
     }
+    if (options.seedPinned)
+        platform::pinCalendarSeconds(true, options.seed);
     std::string error;
-    if (!gl11::start(gl11::webGles2Api(), error)) {
+    if (!startRenderer(error)) {
         reportToPage("failed", error.c_str());
         return;
     }
-    if (options.seedPinned)
-        platform::pinCalendarSeconds(true, options.seed);
-    if (options.stillPinned)
-        show.still.emplace();
-    fitCanvas();
-    show.kaleidoscope = std::make_unique<Kaleidoscope>(show.width, show.height);
+    emscripten_set_webglcontextlost_callback(canvasTarget, nullptr, EM_FALSE, contextLost);
+    emscripten_set_webglcontextrestored_callback(canvasTarget, nullptr, EM_FALSE, contextRestored);
 
     EmscriptenVisibilityChangeEvent visibility{};
     emscripten_get_visibility_status(&visibility);
     show.hidden = visibility.hidden != 0;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    startLoop();
+}
+
+// The page's "Play" on a still it asked for (prefers-reduced-motion): the show starts to
+// move, from its start.
+extern "C" EMSCRIPTEN_KEEPALIVE void prismoraPlay()
+{
+    if (!show.options.stillPinned || show.lost || !show.kaleidoscope)
+        return;
+    show.options.stillPinned = false;
+    show.options.stillForReducedMotion = false;
+    stopRenderer();
+    std::string error;
+    if (!startRenderer(error)) {
+        reportToPage("failed", error.c_str());
+        return;
+    }
     startLoop();
 }

@@ -6,5 +6,8 @@
 
 // Starts the show on the canvas "#show" and returns; the browser then calls it back every
 // frame. Reports to the page what came of it (see page.js): "running" or "still" with the
-// first frame drawn, "no-webgl" without a WebGL context, "failed" with a reason.
+// first frame drawn (a still the page asked for under reduced motion with the detail
+// "reduced-motion"), "no-webgl" without a WebGL context, "failed" with a reason, "lost" when
+// the browser takes the context away, and "running" or "still" again once it is back.
+// prismoraPlay (exported to the page) lets a still go: the show starts moving.
 void startShow(const PageOptions& options);

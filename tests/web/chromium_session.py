@@ -48,10 +48,13 @@ QUIET_FLAGS = ["--no-first-run", "--no-default-browser-check", "--disable-backgr
 
 class StaticServer:
     """The folder over HTTP on 127.0.0.1 (a port the system picks), as any static host
-    serves it."""
+    serves it. headers: sent with every answer (a host's Content-Security-Policy); hold: a
+    file name and a threading.Event, that file's answer waiting until the event is set (a
+    slow line)."""
 
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
+    def __init__(self, folder, headers=None, hold=None):
+        handler = functools.partial(QuietHandler, directory=folder, extra_headers=headers,
+                                    hold=hold)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -63,6 +66,21 @@ class StaticServer:
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *arguments, extra_headers=None, hold=None, **options):
+        self.extra_headers = extra_headers or {}
+        self.hold = hold
+        super().__init__(*arguments, **options)
+
+    def do_GET(self):
+        if self.hold and self.path.split("?")[0].lstrip("/") == self.hold[0]:
+            self.hold[1].wait(120)
+        super().do_GET()
+
+    def end_headers(self):
+        for name, value in self.extra_headers.items():
+            self.send_header(name, value)
+        super().end_headers()
+
     def log_message(self, *arguments):
         pass
 
@@ -212,9 +230,15 @@ class Browser:
         check(value, "the page has no WebGL canvas to read")
         return value["width"], value["height"], base64.b64decode(value["rgb"])
 
-    def resize(self, width, height):
+    def resize(self, width, height, pixel_ratio=1):
         self.command("Emulation.setDeviceMetricsOverride",
-                     {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                     {"width": width, "height": height, "deviceScaleFactor": pixel_ratio,
+                      "mobile": False})
+
+    def emulate_media(self, **features):
+        """Media features as a user's settings give them, e.g. prefers_reduced_motion="reduce"."""
+        self.command("Emulation.setEmulatedMedia", {"features": [
+            {"name": name.replace("_", "-"), "value": value} for name, value in features.items()]})
 
     def mouse(self, kind, x, y, button="none", clicks=0):
         self.command("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,

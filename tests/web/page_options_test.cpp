@@ -48,14 +48,17 @@ const OptionsCase kOptions[] = {
     {"?time=21", true, false, 0, true, 21000, ""},
     {"?time=2.5", true, false, 0, true, 2500, ""},
     {"?time=0.0004", true, false, 0, true, 0, ""},
-    {"?time=86400", true, false, 0, true, 86400000, ""},
-    {"?time=86400.5", true, false, 0, false, 0, "time=86400.5"},
+    {"?time=120", true, false, 0, true, 120000, ""},
+    {"?time=120.001", true, false, 0, false, 0, "time=120.001"},
+    {"?time=3600", true, false, 0, false, 0, "time=3600"},
+    {"?time=86400", true, false, 0, false, 0, "time=86400"},
     {"?time=-1", true, false, 0, false, 0, "time=-1"},
     {"?time=1e3", true, false, 0, false, 0, "time=1e3"},
     {"?time=.5", true, false, 0, false, 0, "time=.5"},
     {"?time=nan", true, false, 0, false, 0, "time=nan"},
     {"?seed=7&time=3&mirrors=off", false, true, 7u, true, 3000, ""},
-    {"?utm_source=mail&mirrors=off&&x", false, false, 0, false, 0, ""},
+    {"?utm_source=mail&mirrors=off&&x", false, false, 0, false, 0, "utm_source=mail x"},
+    {"?Mirrors=off", true, false, 0, false, 0, "Mirrors=off"},
 };
 
 class PageOptionsTable : public ::testing::TestWithParam<OptionsCase> {};
@@ -77,5 +80,21 @@ TEST_P(PageOptionsTable, QueryGivesTheseOptions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, PageOptionsTable, ::testing::ValuesIn(kOptions));
+
+// Reduced motion holds a moving show still at its own moment, and keeps the address's still.
+TEST(ReducedMotion, HoldsStillWhereTheAddressDoesNot)
+{
+    PageOptions moving = parsePageOptions("?seed=5").options;
+    holdStillForReducedMotion(moving);
+    EXPECT_TRUE(moving.stillPinned);
+    EXPECT_EQ(moving.stillMilliseconds, reducedMotionStillMilliseconds);
+    EXPECT_TRUE(moving.stillForReducedMotion);
+
+    PageOptions still = parsePageOptions("?time=2.5").options;
+    holdStillForReducedMotion(still);
+    EXPECT_TRUE(still.stillPinned);
+    EXPECT_EQ(still.stillMilliseconds, 2500);
+    EXPECT_FALSE(still.stillForReducedMotion);
+}
 
 }  // namespace
