@@ -7,6 +7,8 @@ The keyboard and the pointer are on the seat before the program starts, so that 
 them from its first moment; the pointer waits at the middle of the output, where the
 saver's surface appears under it (sway sends the pointer's enter there: the reference).
 """
+import re
+
 from picture_cases import poll_window, still_options, window_of
 from wayland_session import SCREEN, check, log, still_shown
 
@@ -17,25 +19,44 @@ SMALL_MOVES = ((50, 0), (0, 50), (50, 50), (-50, -50), (-50, 50), (0, 0))
 
 
 def saver_ready(session, sway):
-    """Sway with a keyboard and the pointer at the middle, and the saver's still shown."""
+    """Sway with a keyboard and the pointer at the middle, and the saver's still shown. The
+    program's requests and events are logged by libwayland (WAYLAND_DEBUG), for the
+    cursor."""
     sway.hold_keyboard()
     pointer = sway.pointer(session.args.pointer)
     pointer.to(*MIDDLE)
-    program = session.start(sway, *still_options())
+    program = session.start(sway, *still_options(), env={"WAYLAND_DEBUG": "1"})
     still_shown(session, sway, [program], session.reference(SCREEN, "on"), "on",
                 "the saver before the input")
     return pointer, program
 
 
+def cursor_hidden(program):
+    """The saver answers the pointer's enter with a cursor of no picture: set_cursor with no
+    surface, or with one that is never given a buffer (a client that sets none leaves the
+    compositor's cursor showing)."""
+    said = program.output()
+    entered = re.findall(r"\bwl_pointer@\d+\.enter\(", said)
+    cursors = re.findall(r"-> wl_pointer@\d+\.set_cursor\(\d+, (nil|wl_surface@\d+)", said)
+    drawn = set(re.findall(r"-> (wl_surface@\d+)\.attach\(wl_buffer@", said))
+    log(f"pointer entered {len(entered)} times; cursors set: {cursors}")
+    check(entered, "the pointer never entered the saver's surface")
+    check(cursors, "the saver set no cursor when the pointer entered")
+    shown = [c for c in cursors if c in drawn]
+    check(not shown, f"the saver's cursor surface {shown} has a picture")
+
+
 def ender(what, act):
     def case(session):
         # The saver stays through moves of up to 50 pixels from where the pointer appeared
-        # (each axis alone, and both), then ends with status 0 on the one input named.
+        # (each axis alone, and both), with no cursor shown, then ends with status 0 on the
+        # one input named.
         sway = session.sway()
         pointer, program = saver_ready(session, sway)
         for dx, dy in SMALL_MOVES:
             pointer.to(MIDDLE[0] + dx, MIDDLE[1] + dy)
         session.expect_running(program, 1.5, f"moves of up to 50 pixels {SMALL_MOVES}")
+        cursor_hidden(program)
         act(sway, pointer)
         _, took = session.expect_exit(program, 5, what)
         log(f"{what}: ended with status 0 after {took * 1000:.0f} ms")
