@@ -397,7 +397,7 @@ class VirtualPointer:
     def __init__(self, sway, program):
         self.sway = sway
         self.seen = {}
-        self.client = sway.start([program], stdin=subprocess.PIPE)
+        self.client = sway.start([os.path.abspath(program)], stdin=subprocess.PIPE)
         self.expect_reply("ready")
         check(poll(lambda: sway.seat_has("pointer"), 10, 0.05),
               "the seat has no pointer 10 s after the virtual pointer was made")

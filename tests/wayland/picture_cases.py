@@ -3,6 +3,8 @@ weston's full-screen toplevel, mirrors on and off; the show on one output and bl
 other; the output's scale as the buffer's; the window mode following its window's new sizes;
 the wallpaper under a window.
 """
+import re
+
 from wayland_session import (SCREEN, SEED, STILL, black_share, check, composite_shown,
                              pasted, poll, shown, still_shown)
 
@@ -119,14 +121,16 @@ WALLPAPER_WINDOW = (640, 400)
 def case_wallpaper_under_window(session):
     # --background: the show on sway's background layer, under a window (prismora-wayland
     # --window, floating at the top left, mirrors off so that the two differ). Keys go to the
-    # window, clicks and moves over the wallpaper to nobody: the wallpaper keeps running
-    # (the window too: a and a click are nothing to it), and the window stays on top.
+    # window, clicks and moves over the wallpaper to nobody: neither the pointer nor the
+    # keyboard enters the wallpaper, which keeps running (the window too: a and a click are
+    # nothing to it), and the window stays on top.
     sway = session.sway()
     sway.hold_keyboard()
     pointer = sway.pointer(session.args.pointer)
-    sway.swaymsg("for_window", "[app_id=prismora]", "floating", "enable, resize set "
-                 f"{WALLPAPER_WINDOW[0]} {WALLPAPER_WINDOW[1]}, move position 0 0")
-    wallpaper = session.start(sway, "--background", *still_options("on"))
+    sway.swaymsg("for_window", "[app_id=prismora]", '"floating enable, resize set '
+                 f'{WALLPAPER_WINDOW[0]} {WALLPAPER_WINDOW[1]}, move position 0 0"')
+    wallpaper = session.start(sway, "--background", *still_options("on"),
+                              env={"WAYLAND_DEBUG": "1"})
     still_shown(session, sway, [wallpaper], session.reference(SCREEN, "on"), "on",
                 "the wallpaper alone")
     check(not sway.windows(), f"the wallpaper is a window of sway's: {sway.windows()}")
@@ -148,6 +152,10 @@ def case_wallpaper_under_window(session):
     pointer.click()
     session.expect_running(wallpaper, 2, "a key, clicks and moves")
     session.expect_running(window, 0, "a key, clicks and moves")
+    # Neither the pointer nor the keyboard ever entered the wallpaper (libwayland's log of
+    # its events): no input region, no keyboard.
+    entered = re.findall(r"\bwl_(?:pointer|keyboard)@\d+\.enter\(.*", wallpaper.output())
+    check(not entered, f"input entered the wallpaper: {entered[:3]}")
     shot = composite_shown(session, sway, programs, expected,
                            "the window over the wallpaper after the input")
     session.save(shot, "wayland_wallpaper_under_window.png")

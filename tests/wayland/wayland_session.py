@@ -51,7 +51,7 @@ class Session:
     def start(self, compositor, *options, env=None, program=None):
         """prismora-wayland (or the program given) with these options, as a client of the
         compositor."""
-        command = [program or self.args.program, *options]
+        command = [os.path.abspath(program or self.args.program), *options]
         log(f"{compositor.name}: {os.path.basename(command[0])} {' '.join(options)}")
         return compositor.start(command, env=env)
 
