@@ -16,6 +16,7 @@
 #include "wayland/picture_fit.h"
 #include "wayland/wayland_options.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 struct Client;
@@ -27,6 +28,7 @@ struct Output {
     Client* client = nullptr;
     std::uint32_t id = 0;  // the registry's name of the global
     wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;  // its name where wl_output is older than version 4
     std::string name;
     int scale = 1;
     bool done = false;     // its first description is complete
@@ -81,6 +83,7 @@ struct Client {
     wl_shm* shm = nullptr;
     xdg_wm_base* wmBase = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
+    zxdg_output_manager_v1* xdgOutputs = nullptr;
     xkb_context* keyContext = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<std::unique_ptr<Seat>> seats;
