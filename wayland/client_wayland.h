@@ -20,6 +20,7 @@
 #include "xdg-shell-client-protocol.h"
 
 struct Client;
+struct wl_cursor_theme;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -71,6 +72,7 @@ struct Seat {
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
     std::uintptr_t pointerSurface = 0;
+    wl_surface* cursorSurface = nullptr;  // the window's arrow
 };
 
 class ShowGl;
@@ -85,6 +87,7 @@ struct Client {
     zwlr_layer_shell_v1* layerShell = nullptr;
     zxdg_output_manager_v1* xdgOutputs = nullptr;
     xkb_context* keyContext = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr;  // the window's cursor, loaded on first need
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<std::unique_ptr<Seat>> seats;
     std::vector<std::unique_ptr<Screen>> screens;

@@ -1,5 +1,6 @@
 // The registry: the compositor's globals the program binds, its outputs (name and scale) and
 // its seats, also as they come and go while it runs.
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -244,6 +245,9 @@ void disconnectClient(Client& client)
     if (client.xdgOutputs)
         zxdg_output_manager_v1_destroy(client.xdgOutputs);
     client.xdgOutputs = nullptr;
+    if (client.cursorTheme)
+        wl_cursor_theme_destroy(client.cursorTheme);
+    client.cursorTheme = nullptr;
     if (client.layerShell && zwlr_layer_shell_v1_get_version(client.layerShell) >=
                                  ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION)
         zwlr_layer_shell_v1_destroy(client.layerShell);
