@@ -58,18 +58,19 @@ build windows
 build web
 build native -DPRISMORA_RELEASE_DIST="$PWD/$release_check/a/dist"
 build asan
-# The install preset: the display mode alone, configured with only what it needs (no OSMesa,
-# no libpng, which only the tests and tools use).
+# The install preset: the display mode and the Wayland client, configured with only what
+# they need (no OSMesa, no libpng, which only the tests and tools use).
 build linux
 if grep -Eq '^(OSMESA|PNG)_' build/linux/CMakeCache.txt; then
   echo "the linux preset looks for OSMesa or libpng" >&2
   exit 1
 fi
-# What README's install from source installs: the display mode and the command that adds it
-# to a user's list of the daemon's modes.
+# What README's install from source installs: the display mode, the command that adds it
+# to a user's list of the daemon's modes, and the Wayland client.
 staged=$(mktemp -d)
 cmake --install build/linux --prefix "$staged" >/dev/null
-for installed in libexec/xscreensaver/prismora bin/prismora-add-to-xscreensaver; do
+for installed in libexec/xscreensaver/prismora bin/prismora-add-to-xscreensaver \
+  bin/prismora-wayland; do
   [ -x "$staged/$installed" ] || { echo "the linux preset installs no $installed" >&2; exit 1; }
 done
 rm -rf "$staged"

@@ -16,9 +16,11 @@
 #include "wayland/picture_fit.h"
 #include "wayland/wayland_options.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 struct Client;
+struct wl_cursor_theme;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -27,6 +29,7 @@ struct Output {
     Client* client = nullptr;
     std::uint32_t id = 0;  // the registry's name of the global
     wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;  // its name where wl_output is older than version 4
     std::string name;
     int scale = 1;
     bool done = false;     // its first description is complete
@@ -69,6 +72,7 @@ struct Seat {
     xkb_keymap* keymap = nullptr;
     xkb_state* keyState = nullptr;
     std::uintptr_t pointerSurface = 0;
+    wl_surface* cursorSurface = nullptr;  // the window's arrow
 };
 
 class ShowGl;
@@ -81,7 +85,9 @@ struct Client {
     wl_shm* shm = nullptr;
     xdg_wm_base* wmBase = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
+    zxdg_output_manager_v1* xdgOutputs = nullptr;
     xkb_context* keyContext = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr;  // the window's cursor, loaded on first need
     std::vector<std::unique_ptr<Output>> outputs;
     std::vector<std::unique_ptr<Seat>> seats;
     std::vector<std::unique_ptr<Screen>> screens;

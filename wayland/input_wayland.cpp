@@ -2,7 +2,11 @@
 // (input_policy.h), whose answer is carried out here. In the saver the pointer has no cursor.
 #include <sys/mman.h>
 #include <unistd.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
+#include <initializer_list>
 
 #include "wayland/client_wayland.h"
 
@@ -19,12 +23,43 @@ void pointerAt(Seat& seat, wl_fixed_t x, wl_fixed_t y)
         endOnInput(seat);
 }
 
+// The theme's arrow over the window (the user's theme and size, as XCURSOR_THEME and
+// XCURSOR_SIZE name them); none when the theme has none.
+void showArrow(Seat& seat, wl_pointer* pointer, uint32_t serial)
+{
+    Client& client = *seat.client;
+    if (!client.cursorTheme) {
+        const char* size = std::getenv("XCURSOR_SIZE");
+        const int pixels = size ? std::atoi(size) : 0;
+        client.cursorTheme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"),
+                                                  pixels > 0 ? pixels : 24, client.shm);
+    }
+    wl_cursor* arrow = nullptr;
+    for (const char* name : {"default", "left_ptr"}) {
+        if (client.cursorTheme && !arrow)
+            arrow = wl_cursor_theme_get_cursor(client.cursorTheme, name);
+    }
+    if (!arrow || arrow->image_count == 0)
+        return;
+    wl_cursor_image* image = arrow->images[0];
+    if (!seat.cursorSurface)
+        seat.cursorSurface = wl_compositor_create_surface(client.compositor);
+    wl_surface_attach(seat.cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage(seat.cursorSurface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(seat.cursorSurface);
+    wl_pointer_set_cursor(pointer, serial, seat.cursorSurface,
+                          static_cast<int32_t>(image->hotspot_x),
+                          static_cast<int32_t>(image->hotspot_y));
+}
+
 void pointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface,
                   wl_fixed_t x, wl_fixed_t y)
 {
     auto& seat = *static_cast<Seat*>(data);
     if (modeOf(seat) == RunMode::Saver)
         wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);  // no cursor over the saver
+    else if (modeOf(seat) == RunMode::Window)
+        showArrow(seat, pointer, serial);
     seat.pointerSurface = reinterpret_cast<std::uintptr_t>(surface);
     pointerAt(seat, x, y);
 }
@@ -145,6 +180,9 @@ template <class Proxy> void releaseDevice(Proxy* device, void (*release)(Proxy*)
 
 void releasePointer(Seat& seat)
 {
+    if (seat.cursorSurface)
+        wl_surface_destroy(seat.cursorSurface);
+    seat.cursorSurface = nullptr;
     releaseDevice(seat.pointer, wl_pointer_release);
     seat.pointer = nullptr;
     seat.pointerSurface = 0;

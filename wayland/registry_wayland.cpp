@@ -1,5 +1,6 @@
 // The registry: the compositor's globals the program binds, its outputs (name and scale) and
 // its seats, also as they come and go while it runs.
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ constexpr std::uint32_t wmBaseVersion = 2;
 constexpr std::uint32_t layerShellVersion = 3;
 constexpr std::uint32_t outputVersion = 4;  // 4: the output's name
 constexpr std::uint32_t seatVersion = 5;
+constexpr std::uint32_t xdgOutputVersion = 2;  // 2: the output's name
 
 template <class Proxy>
 Proxy* bindGlobal(wl_registry* registry, std::uint32_t id, const wl_interface* interface,
@@ -59,6 +61,34 @@ void outputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener outputListener = {outputGeometry, outputMode, outputDone,
                                            outputScale,    outputName, outputDescription};
 
+void xdgOutputPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void xdgOutputSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void xdgOutputDone(void*, zxdg_output_v1*) {}
+
+// The name xdg-output gives, for an output whose wl_output names none (weston 10's, version 3).
+void xdgOutputName(void* data, zxdg_output_v1*, const char* name)
+{
+    auto& output = *static_cast<Output*>(data);
+    if (wl_output_get_version(output.output) >= WL_OUTPUT_NAME_SINCE_VERSION)
+        return;
+    output.name = name;
+    output.client->outputsChanged = true;
+}
+
+void xdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener xdgOutputListener = {xdgOutputPosition, xdgOutputSize, xdgOutputDone,
+                                                   xdgOutputName, xdgOutputDescription};
+
+void describeOutput(Client& client, Output& output)
+{
+    if (!client.xdgOutputs || output.xdgOutput ||
+        wl_output_get_version(output.output) >= WL_OUTPUT_NAME_SINCE_VERSION)
+        return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(client.xdgOutputs, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
+}
+
 void addOutput(Client& client, std::uint32_t id, std::uint32_t version)
 {
     auto output = std::make_unique<Output>();
@@ -68,6 +98,7 @@ void addOutput(Client& client, std::uint32_t id, std::uint32_t version)
         bindGlobal<wl_output>(client.registry, id, &wl_output_interface, version, outputVersion);
     output->done = version < WL_OUTPUT_DONE_SINCE_VERSION;  // no done event to wait for
     wl_output_add_listener(output->output, &outputListener, output.get());
+    describeOutput(client, *output);
     client.outputs.push_back(std::move(output));
     client.outputsChanged = true;
 }
@@ -102,6 +133,11 @@ void globalAdded(void* data, wl_registry* registry, uint32_t id, const char* int
     } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
         client.layerShell = bindGlobal<zwlr_layer_shell_v1>(
             registry, id, &zwlr_layer_shell_v1_interface, version, layerShellVersion);
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        client.xdgOutputs = bindGlobal<zxdg_output_manager_v1>(
+            registry, id, &zxdg_output_manager_v1_interface, version, xdgOutputVersion);
+        for (auto& output : client.outputs)
+            describeOutput(client, *output);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         addOutput(client, id, version);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
@@ -130,6 +166,8 @@ void removeOutput(Client& client, std::uint32_t id)
             ++screen;
         }
     }
+    if (output->xdgOutput)
+        zxdg_output_v1_destroy(output->xdgOutput);
     if (output->output && wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
         wl_output_release(output->output);
     else if (output->output)
@@ -174,8 +212,10 @@ bool connectClient(Client& client)
     client.keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     client.registry = wl_display_get_registry(client.display);
     wl_registry_add_listener(client.registry, &registryListener, &client);
-    // The globals, then what the bound outputs and seats say of themselves.
-    if (wl_display_roundtrip(client.display) < 0 || wl_display_roundtrip(client.display) < 0) {
+    // The globals, then what the bound outputs and seats say of themselves, then the names
+    // xdg-output gives.
+    if (wl_display_roundtrip(client.display) < 0 || wl_display_roundtrip(client.display) < 0 ||
+        wl_display_roundtrip(client.display) < 0) {
         endRun(client, 1, "the compositor closed the connection while starting");
         return false;
     }
@@ -196,9 +236,18 @@ void disconnectClient(Client& client)
     for (auto& seat : client.seats)
         releaseSeat(*seat);
     client.seats.clear();
-    for (auto& output : client.outputs)
+    for (auto& output : client.outputs) {
+        if (output->xdgOutput)
+            zxdg_output_v1_destroy(output->xdgOutput);
         wl_output_destroy(output->output);
+    }
     client.outputs.clear();
+    if (client.xdgOutputs)
+        zxdg_output_manager_v1_destroy(client.xdgOutputs);
+    client.xdgOutputs = nullptr;
+    if (client.cursorTheme)
+        wl_cursor_theme_destroy(client.cursorTheme);
+    client.cursorTheme = nullptr;
     if (client.layerShell && zwlr_layer_shell_v1_get_version(client.layerShell) >=
                                  ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION)
         zwlr_layer_shell_v1_destroy(client.layerShell);

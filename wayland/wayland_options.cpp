@@ -27,14 +27,14 @@ bool allDigits(std::string_view text)
 }
 
 // Decimal digits only, 0 to 4294967295: render_show's --seed without the sign and blanks
-// strtoul would let by.
+// strtoul would let by (from_chars of an unsigned number takes neither).
 bool readSeed(const char* value, WaylandOptions& options)
 {
     const std::string_view text(value);
     std::uint32_t seed = 0;
     const char* last = text.data() + text.size();
     const std::from_chars_result read = std::from_chars(text.data(), last, seed);
-    if (!allDigits(text) || read.ec != std::errc() || read.ptr != last)
+    if (read.ec != std::errc() || read.ptr != last)
         return false;
     options.seedPinned = true;
     options.seed = seed;
