@@ -7,11 +7,15 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import time
 
-from compositors import FrameCounter, measured
+from compositors import HERE, FrameCounter, measured
 from picture_cases import poll_window, still_options, window_of
 from wayland_session import SCREEN, SEED, check, log, still_shown
+
+sys.path.insert(0, os.path.join(HERE, "..", "x11"))
+from install_cases import files_under, packages_linked  # noqa: E402 (tests/x11)
 
 # A show that moves, with the seed pinned: frames keep coming while it can be seen.
 MOVING = ["--seed", str(SEED)]
@@ -190,9 +194,12 @@ def run(command, what, timeout=900):
 
 
 def case_package(session):
-    # The package that packaging/build_deb.sh builds, installed with dpkg into a fresh root
-    # as the display mode's package case installs it: the installed /usr/bin/prismora-wayland
-    # shows the still in weston as render_show draws it.
+    # The package of the Wayland client that packaging/build_deb.sh builds (lintian judges
+    # it with the display mode's, x11_package), installed with dpkg into a fresh root as that
+    # case installs the display mode's: it puts the program and its manual page in place and
+    # depends on the package of every library the program links; the installed
+    # /usr/bin/prismora-wayland shows the still in weston as render_show draws it; purging it
+    # leaves nothing.
     out = os.path.join(session.folder, "deb")
     run(["bash", os.path.join(session.args.source, "packaging", "build_deb.sh"), out],
         "packaging/build_deb.sh")
@@ -200,21 +207,35 @@ def case_package(session):
             if "./usr/bin/prismora-wayland" in run(["dpkg-deb", "-c", deb], "dpkg-deb -c")]
     check(len(debs) == 1, f"not one package holds usr/bin/prismora-wayland: "
                           f"{os.listdir(out)}")
+    package = run(["dpkg-deb", "-f", debs[0], "Package"], "dpkg-deb -f").strip()
+    depends = {alternative.split()[0]
+               for clause in run(["dpkg-deb", "-f", debs[0], "Depends"], "dpkg-deb -f").split(",")
+               for alternative in clause.split("|") if alternative.strip()}
     root = os.path.join(session.folder, "root")
     admin = os.path.join(root, "var", "lib", "dpkg")
     os.makedirs(os.path.join(admin, "info"))
     os.makedirs(os.path.join(admin, "updates"))
     for name in ("status", "available"):
         open(os.path.join(admin, name), "w").close()
-    run(["dpkg", f"--root={root}", "--force-depends", "--install", debs[0]], "dpkg --install")
+    dpkg = ["dpkg", f"--root={root}", "--force-depends"]
+    run([*dpkg, "--install", debs[0]], "dpkg --install")
     program = os.path.join(root, "usr", "bin", "prismora-wayland")
-    check(os.access(program, os.X_OK), f"{os.path.basename(debs[0])} installs no "
-                                       "/usr/bin/prismora-wayland")
-    log(f"{os.path.basename(debs[0])} installed into a fresh root")
+    for path in (program, os.path.join(root, "usr/share/man/man6/prismora-wayland.6.gz")):
+        check(os.path.isfile(path), f"{package} installs no {os.path.relpath(path, root)}")
+    needed, owners = packages_linked(program)
+    owners = {owner.split(":")[0] for owner in owners}
+    log(f"{package} installed into a fresh root; links {', '.join(needed)}; Depends names "
+        f"{', '.join(sorted(depends))}")
+    check(owners <= depends, f"{package} does not depend on {sorted(owners - depends)}")
     weston = session.weston()
     installed = session.start(weston, *still_options(), program=program)
     still_shown(session, weston, [installed], session.reference(SCREEN, "on"), "on",
                 "the installed program's still in weston")
+    installed.send_signal(signal.SIGTERM)
+    session.expect_exit(installed, 5, "SIGTERM")
+    run([*dpkg, "--purge", package], "dpkg --purge")
+    left = files_under(root, leave_out={"var/lib/dpkg"})
+    check(left == ["var", "var/lib"], f"the purge left {left}")
 
 
 CASES = {

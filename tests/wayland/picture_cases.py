@@ -41,9 +41,16 @@ STILLS = {f"still_{name}_mirrors_{mirrors}": still_case(name, mirrors)
 SECOND = (640, 360)
 
 
+def all_black(session, sway, program, output, what):
+    shown(session, sway, [program], what,
+          lambda shot: (black_share(shot) == 1.0, f"{black_share(shot) * 100:.2f} % black"),
+          output=output)
+
+
 def case_two_outputs(session):
     # Two outputs: the show on the first, or on the one --output names, and the other black
-    # (a surface of the saver's own: an output it left bare would show sway's grey).
+    # (a surface of the saver's own: an output it left bare would show sway's grey). An
+    # output that comes while the saver runs goes black too.
     sway = session.sway()
     second = sway.add_output(SECOND)
     sizes = {"HEADLESS-1": SCREEN, second: SECOND}
@@ -57,9 +64,13 @@ def case_two_outputs(session):
                     output=showing)
         for other in sizes:
             if other != showing:
-                shown(session, sway, [program], f"{other} beside it",
-                      lambda shot: (black_share(shot) == 1.0,
-                                    f"{black_share(shot) * 100:.2f} % black"), output=other)
+                all_black(session, sway, program, other, f"{other} beside it")
+        if not named:
+            third = sway.add_output(SECOND)
+            sizes[third] = SECOND
+            all_black(session, sway, program, third, f"{third}, added while it runs")
+            still_shown(session, sway, [program], reference, "on",
+                        f"the show on {showing} after {third} came", output=showing)
         program.send_signal(15)
         session.expect_exit(program, 5, "SIGTERM")
 
