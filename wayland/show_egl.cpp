@@ -410,5 +410,6 @@ void ShowGl::close()
     context = EGL_NO_CONTEXT;
     current = EGL_NO_SURFACE;
     eglTerminate(display);
+    eglReleaseThread();
     display = EGL_NO_DISPLAY;
 }
