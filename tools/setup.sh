@@ -19,9 +19,6 @@ packages=(
   libwayland-dev wayland-protocols libxkbcommon-dev weston sway grim wtype swayidle
   libjpeg-dev debhelper lintian man-db groff-base \
   emscripten nodejs chromium
-  # The Wayland cases: headless compositors, their screenshots and input, and the client
-  # library and scanner the tests' virtual pointer is built with.
-  sway weston grim wtype libwayland-dev libwayland-bin
 )
 
 as_root() {
