@@ -61,6 +61,14 @@ def stop_group(process, grace=5):
     process.wait(10)
 
 
+def process_group(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[2])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
 class Client:
     """A process started on a compositor, its output (standard output and error together)
     kept in a file of the compositor's folder."""
@@ -196,11 +204,35 @@ class Compositor:
         os.killpg(self.process.pid, signal.SIGKILL)
         self.process.wait(10)
 
+    def processes(self):
+        """Ids of the running processes whose runtime folder is the compositor's: its clients,
+        also those another client started in a session of their own (swayidle's command)."""
+        found = []
+        marker = f"XDG_RUNTIME_DIR={self.folder}".encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
     def stop(self):
         for client in reversed(self.clients):
             stop_group(client.process)
             client.log.close()
         self.clients = []
+        # What the clients started and left (not the compositor and its helpers, its process
+        # group, which go next).
+        for pid in self.processes():
+            if self.process is None or process_group(pid) != self.process.pid:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
         if self.process is not None:
             # A stopped compositor (SIGSTOP in a case) cannot act on SIGTERM.
             try:

@@ -7,10 +7,11 @@ The keyboard and the pointer are on the seat before the program starts, so that 
 them from its first moment; the pointer waits at the middle of the output, where the
 saver's surface appears under it (sway sends the pointer's enter there: the reference).
 """
+import os
 import re
 
 from picture_cases import poll_window, still_options, window_of
-from wayland_session import SCREEN, check, log, still_shown
+from wayland_session import SCREEN, check, log, poll, still_shown
 
 MIDDLE = (SCREEN[0] // 2, SCREEN[1] // 2)
 # Moves that stay within the threshold of the reference: 50 pixels along x, along y, both
@@ -103,7 +104,29 @@ def case_window_closers(session):
         log(f"{what}: ended with status 0 after {took * 1000:.0f} ms")
 
 
+def case_saver_from_swayidle(session):
+    # README's swayidle line, as a sway user's configuration starts it: after a second
+    # without input swayidle runs the saver, which shows the still; a key ends it.
+    sway = session.sway()
+    sway.hold_keyboard()
+    program = os.path.abspath(session.args.program)
+    command = ["swayidle", "-w", "timeout", "1", f"{program} {' '.join(still_options())}"]
+    log(f"sway: {' '.join(command)}")
+    idle = sway.start(command)
+    still_shown(session, sway, [idle], session.reference(SCREEN, "on"), "on",
+                "the saver started by swayidle")
+    savers = [pid for pid in sway.processes()
+              if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(program)]
+    check(len(savers) == 1, f"not one prismora-wayland runs: {savers}")
+    sway.keys("a")
+    check(poll(lambda: not os.path.exists(f"/proc/{savers[0]}/exe"), 5, 0.05),
+          "the saver swayidle started still runs 5 s after a key")
+    check(idle.poll() is None, f"swayidle ended: {idle.output()}")
+    log(f"the saver ({savers[0]}) ended on a key; swayidle runs on")
+
+
 CASES = {
     **ENDERS,
+    "saver_from_swayidle": case_saver_from_swayidle,
     "window_closers": case_window_closers,
 }
