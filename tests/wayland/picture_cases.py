@@ -5,8 +5,8 @@ the wallpaper under a window.
 """
 import re
 
-from wayland_session import (SCREEN, SEED, STILL, black_share, check, composite_shown,
-                             pasted, poll, shown, still_shown)
+from wayland_session import (SCREEN, SEED, STILL, Frame, black_share, check,
+                             composite_shown, pasted, poll, shown, still_shown)
 
 
 def still_options(mirrors="on"):
@@ -172,8 +172,65 @@ def case_wallpaper_under_window(session):
     session.save(shot, "wayland_wallpaper_under_window.png")
 
 
+def halved(frame):
+    """The frame at half its width and height, each pixel the mean of four."""
+    width, height, rgb = frame.width // 2, frame.height // 2, frame.rgb
+    row = frame.width * 3
+    out = bytearray(width * height * 3)
+    for y in range(height):
+        top, bottom = 2 * y * row, (2 * y + 1) * row
+        for x in range(width):
+            for c in range(3):
+                i = 6 * x + c
+                out[(y * width + x) * 3 + c] = (rgb[top + i] + rgb[top + i + 3] +
+                                                rgb[bottom + i] + rgb[bottom + i + 3] + 2) // 4
+    return Frame(width, height, bytes(out))
+
+
+def grey_share(shot):
+    """The share of pixels of sway's bare background (63, 63, 63)."""
+    return sum(1 for i in range(0, len(shot.rgb), 3)
+               if shot.rgb[i:i + 3] == b"\x3f\x3f\x3f") / (shot.width * shot.height)
+
+
+def case_wallpaper_outputs(session):
+    # --background on every output: one picture, drawn at the size that holds both, on each
+    # (the smaller output shows all of it at half the size); --output names the one output
+    # it covers, and the other keeps sway's own bare background.
+    sway = session.sway()
+    second = sway.add_output(SECOND)
+    wallpaper = session.start(sway, "--background", *still_options())
+    big = session.reference(SCREEN, "on")
+    still_shown(session, sway, [wallpaper], big, "on", "the wallpaper on HEADLESS-1",
+                output="HEADLESS-1")
+    small = halved(big.frame)
+    shown(session, sway, [wallpaper], f"the wallpaper on {second}",
+          lambda shot: within(shot, small, 0.995, 1), output=second)
+    wallpaper.send_signal(15)
+    session.expect_exit(wallpaper, 5, "SIGTERM")
+    wallpaper = session.start(sway, "--background", "--output", second, *still_options())
+    still_shown(session, sway, [wallpaper], session.reference(SECOND, "on"), "on",
+                f"the wallpaper on {second} alone", output=second)
+    shown(session, sway, [wallpaper], "HEADLESS-1 beside it",
+          lambda shot: (grey_share(shot) == 1.0, f"{grey_share(shot):.2%} sway's grey"),
+          output="HEADLESS-1")
+
+
+def within(shot, expected, share, levels):
+    """(passed, report): at least share of the pixels within levels of the expected frame."""
+    if (shot.width, shot.height) != (expected.width, expected.height):
+        return False, f"{shot.width} x {shot.height}, not {expected.width} x {expected.height}"
+    a, b = shot.rgb, expected.rgb
+    close = sum(1 for i in range(0, len(a), 3)
+                if max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
+                <= levels)
+    got = close / (shot.width * shot.height)
+    return got >= share, f"{got:.3%} of pixels within {levels} levels of the halved frame"
+
+
 CASES = {
     **STILLS,
+    "wallpaper_outputs": case_wallpaper_outputs,
     "two_outputs": case_two_outputs,
     "scale": case_scale,
     "window_resize": case_window_resize,
