@@ -3,7 +3,9 @@
 # and a backdrop-only frame), instructions per frame in our code against the GL driver
 # (callgrind), start-up to the first frame natively and under Wine with the atlas load
 # against a bare decode, and the X11 display mode's start-up, CPU per frame (the same show as
-# the Windows saver under Wine in each round), CPU while covered and allocations, and the browser page's frame
+# the Windows saver under Wine in each round), CPU while covered and allocations, the Wayland
+# front end's CPU per frame in headless sway and weston beside the X11 display mode's in Xvfb
+# (the same show in each round), and the browser page's frame
 # rate, CPU per frame and download sizes in headless Chromium. With --long it also runs the 10-minute
 # resident-memory run of the saver under Wine. Figures, not pass/fail: nothing here is part of the test command.
 #
@@ -15,7 +17,8 @@ bash tools/setup.sh >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 cmake --preset native >/dev/null
-cmake --build --preset native --target photo_bench frame_profile startup_bench prismora_x11 x11_bench
+cmake --build --preset native --target photo_bench frame_profile startup_bench prismora_x11 x11_bench \
+  prismora_wayland
 
 eval "$(python3 tests/e2e/wine_env.py --shell)"
 # The Wine benchmarks use the end-to-end tests' session module; no caches in the tree.
@@ -32,6 +35,8 @@ python3 bench/wine_startup.py --scr build/windows/win32/prismora.scr \
   --host build/windows/tests/e2e/prismora_e2e_host.exe
 echo "== the X11 display mode at 1920 x 1080, beside prismora.scr /s under Wine"
 python3 bench/x11_bench.py --native build/native --windows build/windows
+echo "== the Wayland front end in headless sway and weston, beside the X11 display mode in Xvfb"
+python3 bench/wayland_bench.py --native build/native
 echo "== the browser page in headless Chromium on SwiftShader"
 cmake --preset web >/dev/null
 cmake --build --preset web --target prismora_web

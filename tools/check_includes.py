@@ -35,10 +35,11 @@ MAY_INCLUDE = {
     "win32": CORE + ["gl11"],
     "x11": CORE + ["gl11"],
     "web": CORE + ["gl11"],
+    "wayland": CORE + ["gl11"],
     "headless": CORE + ["offscreen", "gl11"],
     # Programs around the product.
     "tools": CORE + ["offscreen", "gl11", "image"],
-    "fuzz": CORE + ["offscreen", "win32", "x11", "web"],
+    "fuzz": CORE + ["offscreen", "win32", "x11", "web", "wayland"],
     "bench": CORE + ["offscreen", "x11", "instrument"],
     "tests": None,  # the tests reach everything
     "resources": [],
@@ -47,7 +48,7 @@ MAY_INCLUDE = {
 # frame pacing, the steps of a show on the scripted counter and the last frame's polygons (for
 # a frame-rate display). The renderer's scene
 # (render/kaleidoscope_scene.h) is for effects and tests, its seams for tests.
-FRONT_ENDS = ["win32", "x11", "web", "headless"]
+FRONT_ENDS = ["win32", "x11", "web", "wayland", "headless"]
 FRONT_END_RENDER = ["render/kaleidoscope.h", "render/frame_pacing.h", "render/show_steps.h",
                     "render/polygon_count.h"]
 # Files outside the C++ tree's layers: generated or not ours.

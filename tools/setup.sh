@@ -16,6 +16,7 @@ packages=(
   wine wine64 xvfb xdotool x11-utils x11-apps imagemagick
   povray fonts-dejavu-core python3 clang-format valgrind clang libclang-rt-14-dev faketime
   libx11-dev xscreensaver libxml2-utils
+  libwayland-dev wayland-protocols libxkbcommon-dev weston sway grim wtype swayidle
   libjpeg-dev debhelper lintian man-db groff-base \
   emscripten nodejs chromium
 )

@@ -2,8 +2,8 @@
 # Sets up a Debian 12 machine, builds every target (native, sanitizers, Windows, the browser
 # page, fuzzers) and runs every test: the Windows test programs under Wine, the core's unit
 # tables built for WebAssembly in node, native unit and offscreen GL tests with the X11
-# display mode end to end in Xvfb (beside the XScreenSaver daemon) and the browser page in
-# headless Chromium,
+# display mode end to end in Xvfb (beside the XScreenSaver daemon), the Wayland front end on
+# headless sway and weston, and the browser page in headless Chromium,
 # the native tests again under the address and undefined-behaviour sanitizers, each fuzzer
 # for 30 s, and beside all of these the real prismora.scr end to end under Wine in Xvfb; and
 # the release, built twice from two clones of HEAD that must give the same bytes, its zip
@@ -58,18 +58,19 @@ build windows
 build web
 build native -DPRISMORA_RELEASE_DIST="$PWD/$release_check/a/dist"
 build asan
-# The install preset: the display mode alone, configured with only what it needs (no OSMesa,
-# no libpng, which only the tests and tools use).
+# The install preset: the display mode and the Wayland client, configured with only what
+# they need (no OSMesa, no libpng, which only the tests and tools use).
 build linux
 if grep -Eq '^(OSMESA|PNG)_' build/linux/CMakeCache.txt; then
   echo "the linux preset looks for OSMesa or libpng" >&2
   exit 1
 fi
-# What README's install from source installs: the display mode and the command that adds it
-# to a user's list of the daemon's modes.
+# What README's install from source installs: the display mode, the command that adds it
+# to a user's list of the daemon's modes, and the Wayland client.
 staged=$(mktemp -d)
 cmake --install build/linux --prefix "$staged" >/dev/null
-for installed in libexec/xscreensaver/prismora bin/prismora-add-to-xscreensaver; do
+for installed in libexec/xscreensaver/prismora bin/prismora-add-to-xscreensaver \
+  bin/prismora-wayland; do
   [ -x "$staged/$installed" ] || { echo "the linux preset installs no $installed" >&2; exit 1; }
 done
 rm -rf "$staged"
@@ -109,7 +110,7 @@ e2e_log=build/native/e2e.log
 setsid ctest --preset wine >"$e2e_log" 2>&1 &
 e2e_pid=$!
 background+=("$e2e_pid")
-echo "== tests: native unit and offscreen GL, the X11 display mode in Xvfb, the page in Chromium"
+echo "== tests: native unit and offscreen GL, the X11 display mode in Xvfb, the Wayland front end in sway and weston, the page in Chromium"
 ctest --preset native -j "$jobs"
 echo "== tests: native unit and offscreen GL under the address and undefined-behaviour sanitizers"
 ctest --preset asan -j "$jobs"
