@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gl11/state.h"
+#include "gl11/subpixel_grid.h"
 
 namespace gl11 {
 namespace {
@@ -194,6 +195,9 @@ void drawVertices(GLenum mode, const std::vector<Vertex>& vertices,
                   const Matrix& modelViewProjection)
 {
     toClipCoordinates(vertices, modelViewProjection);
+    if (mode == GL_TRIANGLES)
+        placeOnSubpixelGrid(renderer().upload.data(), renderer().upload.size(),
+                            state().attributes.viewport);
     const GLsizei count = static_cast<GLsizei>(vertices.size());
     api().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex)) * count,
                      renderer().upload.data(), GL_STREAM_DRAW);
