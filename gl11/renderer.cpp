@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "gl11/blending.h"
 #include "gl11/state.h"
 #include "gl11/subpixel_grid.h"
 
@@ -42,6 +43,11 @@ uniform sampler2D textureUnit;
 // 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend (the core uses modulate only; the
 // others are GL 1.1's, kept for GL fidelity)
 uniform int environment;
+// The bound texture's width, height and their inverses; z < 0 where GLES 2's sampler filters
+// it, and the shader does not.
+uniform vec4 texels;
+// 1 where the blender takes the source's term from the shader (gl11/blending.h).
+uniform int sourceTerm;
 uniform vec4 cuts[6];
 varying vec4 vColour;
 varying vec4 vTexCoord;
@@ -52,6 +58,27 @@ bool beyond(vec4 line)
     float f = line.x * gl_FragCoord.x + line.y * gl_FragCoord.y + line.z;
     return (f < 0.0) == (line.w > 0.0);
 }
+// The texel at integer position i, the border (transparent black) past the edges.
+vec4 texel(vec2 i)
+{
+    vec2 inside = step(vec2(0.0), i) * step(i, texels.xy - 1.0);
+    return texture2D(textureUnit, (i + 0.5) * texels.zw) * (inside.x * inside.y);
+}
+// GL_LINEAR under GL_CLAMP, as GL 1.1 defines it: the coordinate clamped to the texture, the
+// four texels around it weighed by where it lies among their centres.
+vec4 linearClamped(vec2 st)
+{
+    vec2 u = clamp(st * texels.xy, vec2(0.0), texels.xy) - 0.5;
+    vec2 i = floor(u);
+    vec2 f = u - i;
+    vec4 a = texel(i);
+    vec4 b = texel(i + vec2(1.0, 0.0));
+    vec4 c = texel(i + vec2(0.0, 1.0));
+    vec4 d = texel(i + vec2(1.0, 1.0));
+    vec4 below = a + f.x * (b - a);
+    vec4 above = c + f.x * (d - c);
+    return below + f.y * (above - below);
+}
 void main()
 {
     for (int i = 0; i < CUTS; ++i) {
@@ -60,7 +87,8 @@ void main()
     }
     vec4 c = vColour;
     if (environment != 0) {
-        vec4 t = texture2D(textureUnit, vTexCoord.st / vTexCoord.q);
+        vec2 st = vTexCoord.st / vTexCoord.q;
+        vec4 t = texels.z < 0.0 ? texture2D(textureUnit, st) : linearClamped(st);
         if (environment == 1)
             c = c * t;
         else if (environment == 2)
@@ -70,7 +98,12 @@ void main()
         else
             c = vec4(c.rgb * (1.0 - t.rgb), c.a * t.a);
     }
-    gl_FragColor = c;
+    // The colour in the 8 bits a blender takes it in, and where the blender takes the source's
+    // term from here, that term: the colour times its alpha, rounded again.
+    vec4 levels = floor(clamp(c, 0.0, 1.0) * 255.0 + 0.5);
+    if (sourceTerm != 0)
+        levels.rgb = floor(levels.rgb * levels.a / 255.0 + 0.5);
+    gl_FragColor = levels / 255.0;
 }
 )";
 
@@ -116,6 +149,8 @@ bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
     }
     program.textureMatrix = gl.getUniformLocation(program.id, "textureMatrix");
     program.environment = gl.getUniformLocation(program.id, "environment");
+    program.texels = gl.getUniformLocation(program.id, "texels");
+    program.sourceTerm = gl.getUniformLocation(program.id, "sourceTerm");
     program.cuts = gl.getUniformLocation(program.id, "cuts");
     gl.useProgram(program.id);
     gl.uniform1i(gl.getUniformLocation(program.id, "textureUnit"), 0);
@@ -176,9 +211,16 @@ void prepareDraw(const FragmentCuts& cuts)
     gl.uniform1i(program.environment, code);
     if (cuts.count > 0)
         gl.uniform4fv(program.cuts, cuts.count, &cuts.lines[0][0]);
+    gl.uniform1i(program.sourceTerm, sourceTermInShader(state().attributes) ? 1 : 0);
     if (code != 0) {
+        const Texture& texture = *sampledTexture();
+        const float width = static_cast<float>(texture.width);
+        const float height = static_cast<float>(texture.height);
+        const float texels[4] = {width, height, filteredInShader(texture) ? 1.0f / width : -1.0f,
+                                 1.0f / height};
+        gl.uniform4fv(program.texels, 1, texels);
         gl.activeTexture(GL_TEXTURE0);
-        gl.bindTexture(GL_TEXTURE_2D, sampledTexture()->backend);
+        gl.bindTexture(GL_TEXTURE_2D, texture.backend);
     }
     gl.bindBuffer(GL_ARRAY_BUFFER, renderer().streamBuffer);
     const GLsizei stride = sizeof(GpuVertex);

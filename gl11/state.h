@@ -95,8 +95,11 @@ struct Texture {
     GLsizei width = 0;
     GLsizei height = 0;
     GLenum minFilter = GL_NEAREST_MIPMAP_LINEAR;
-    GLenum wrapS = GL_REPEAT;
+    GLenum magFilter = GL_LINEAR;
+    GLenum wrapS = GL_REPEAT;  // as GLES 2 takes it: GL_CLAMP is GL_CLAMP_TO_EDGE there
     GLenum wrapT = GL_REPEAT;
+    bool borderS = false;  // GL_CLAMP: past the edge's last half texel, the border
+    bool borderT = false;
 };
 
 // Immediate mode: the primitive between glBegin and glEnd.
@@ -151,6 +154,12 @@ MatrixStack& currentStack();
 // The texture bound to GL_TEXTURE_2D, if it can be sampled (its image defined and its
 // filters and wraps fit what it is): null when texturing has no effect.
 const Texture* sampledTexture();
+
+// Whether the fragment shader filters the texture itself: GL_CLAMP on both axes with linear
+// filters, which GLES 2's sampler cannot give (it has no border). The shader then takes the
+// four texels through GLES 2's nearest filter and weighs them in full precision, with the
+// border (transparent black, GL's initial border colour) past the edges, as GL 1.1 defines it.
+bool filteredInShader(const Texture& texture);
 
 // The colour mask the draw buffer asks for, sent to GLES 2: none for GL_NONE.
 void applyDrawBuffer();

@@ -67,6 +67,17 @@ bool mapParameter(GLenum name, GLint value, GLint& mapped)
     }
 }
 
+// GLES 2's filters for the texture: nearest where the shader filters it (it fetches single
+// texels), else GL's own.
+void sendFilters(const Texture& texture)
+{
+    const bool shader = filteredInShader(texture);
+    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        static_cast<GLint>(shader ? GL_NEAREST : texture.minFilter));
+    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        static_cast<GLint>(shader ? GL_NEAREST : texture.magFilter));
+}
+
 void setParameter(GLenum target, GLenum name, GLint value)
 {
     if (target != GL_TEXTURE_2D) {
@@ -81,13 +92,20 @@ void setParameter(GLenum target, GLenum name, GLint value)
         recordError(GL_INVALID_ENUM);
         return;
     }
-    if (name == GL_TEXTURE_MIN_FILTER)
+    if (name == GL_TEXTURE_MIN_FILTER) {
         texture->minFilter = static_cast<GLenum>(mapped);
-    else if (name == GL_TEXTURE_WRAP_S)
+    } else if (name == GL_TEXTURE_MAG_FILTER) {
+        texture->magFilter = static_cast<GLenum>(mapped);
+    } else if (name == GL_TEXTURE_WRAP_S) {
         texture->wrapS = static_cast<GLenum>(mapped);
-    else if (name == GL_TEXTURE_WRAP_T)
+        texture->borderS = value == GL_CLAMP;
+    } else {
         texture->wrapT = static_cast<GLenum>(mapped);
-    api().texParameteri(GL_TEXTURE_2D, name, mapped);
+        texture->borderT = value == GL_CLAMP;
+    }
+    if (name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T)
+        api().texParameteri(GL_TEXTURE_2D, name, mapped);
+    sendFilters(*texture);
 }
 
 // Takes the error GLES 2 may have met, so it is kept for glGetError; true when there was none.
@@ -111,6 +129,12 @@ Texture& textureNamed(GLuint name)
 }
 
 }  // namespace
+
+bool filteredInShader(const Texture& texture)
+{
+    return texture.borderS && texture.borderT && texture.minFilter == GL_LINEAR &&
+           texture.magFilter == GL_LINEAR;
+}
 
 const Texture* sampledTexture()
 {

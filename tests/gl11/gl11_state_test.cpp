@@ -286,8 +286,8 @@ TEST_F(Gl11State, PopAttribResendsTheGles2StateOfItsGroupsOnly)
         {"scissor", GL_SCISSOR_BIT, {"Scissor", "Disable"}, "Scissor 3 4 5 6"},
         {"colour buffer",
          GL_COLOR_BUFFER_BIT,
-         {"Enable", "BlendFunc", "ClearColor", "ColorMask"},
-         "BlendFunc 770 1"},
+         {"Enable", "BlendFuncSeparate", "ClearColor", "ColorMask"},
+         "BlendFuncSeparate 1 1 770 1"},  // the source's colour term from the shader
         {"depth buffer",
          GL_DEPTH_BUFFER_BIT,
          {"Disable", "DepthFunc", "ClearDepthf"},
