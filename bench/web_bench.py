@@ -6,7 +6,7 @@ from a 1024 x 1024 picture, in plain WebGL) measured in the same run, page and f
 turns round by round, so that both meet the same load of the machine; and the page's download
 sizes (plain and gzipped).
 
-    web_bench.py --web build/web/web [--seconds 8] [--rounds 3]
+    web_bench.py --web build/web/web [--seconds 8] [--rounds 3] [--sizes 1280x720,1920x1080]
 
 Frames are counted as the colour clears (one per frame); CPU is that of every Chromium process
 (the browser, the page's renderer and the GPU process that runs SwiftShader), from /proc, over
@@ -78,6 +78,7 @@ def main():
     parser.add_argument("--web", required=True)
     parser.add_argument("--seconds", type=float, default=8.0, help="per round")
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--sizes", default="1280x720,1920x1080")
     args = parser.parse_args()
     print("| file | bytes | gzipped (-9) |")
     print("|---|---|---|")
@@ -102,7 +103,7 @@ def main():
         print("| size | page: frames a second | page: CPU per frame | floor: frames a second "
               "| floor: CPU per frame | page / floor, CPU per frame |")
         print("|---|---|---|---|---|---|")
-        for size in ((1280, 720), (1920, 1080)):
+        for size in [tuple(int(n) for n in size.split("x")) for size in args.sizes.split(",")]:
             figures = side_by_side(addresses, size, args.seconds, args.rounds)
             (page_rate, page_cpu), (floor_rate, floor_cpu) = figures["page"], figures["floor"]
             print(f"| {size[0]} x {size[1]} | {page_rate:.1f} | {page_cpu:.1f} ms | "

@@ -43,9 +43,9 @@ uniform sampler2D textureUnit;
 // 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend (the core uses modulate only; the
 // others are GL 1.1's, kept for GL fidelity)
 uniform int environment;
-// The bound texture's width, height and their inverses; z < 0 where GLES 2's sampler filters
-// it, and the shader does not.
-uniform vec4 texels;
+// The range the texture coordinates are clamped to (low s, low t, high s, high t): [0, 1]
+// under GL_CLAMP.
+uniform vec4 coordinateRange;
 // 1 where the blender takes the source's term from the shader (gl11/blending.h).
 uniform int sourceTerm;
 uniform vec4 cuts[6];
@@ -58,27 +58,6 @@ bool beyond(vec4 line)
     float f = line.x * gl_FragCoord.x + line.y * gl_FragCoord.y + line.z;
     return (f < 0.0) == (line.w > 0.0);
 }
-// The texel at integer position i, the border (transparent black) past the edges.
-vec4 texel(vec2 i)
-{
-    vec2 inside = step(vec2(0.0), i) * step(i, texels.xy - 1.0);
-    return texture2D(textureUnit, (i + 0.5) * texels.zw) * (inside.x * inside.y);
-}
-// GL_LINEAR under GL_CLAMP, as GL 1.1 defines it: the coordinate clamped to the texture, the
-// four texels around it weighed by where it lies among their centres.
-vec4 linearClamped(vec2 st)
-{
-    vec2 u = clamp(st * texels.xy, vec2(0.0), texels.xy) - 0.5;
-    vec2 i = floor(u);
-    vec2 f = u - i;
-    vec4 a = texel(i);
-    vec4 b = texel(i + vec2(1.0, 0.0));
-    vec4 c = texel(i + vec2(0.0, 1.0));
-    vec4 d = texel(i + vec2(1.0, 1.0));
-    vec4 below = a + f.x * (b - a);
-    vec4 above = c + f.x * (d - c);
-    return below + f.y * (above - below);
-}
 void main()
 {
     for (int i = 0; i < CUTS; ++i) {
@@ -87,8 +66,8 @@ void main()
     }
     vec4 c = vColour;
     if (environment != 0) {
-        vec2 st = vTexCoord.st / vTexCoord.q;
-        vec4 t = texels.z < 0.0 ? texture2D(textureUnit, st) : linearClamped(st);
+        vec2 st = clamp(vTexCoord.st / vTexCoord.q, coordinateRange.xy, coordinateRange.zw);
+        vec4 t = texture2D(textureUnit, st);
         if (environment == 1)
             c = c * t;
         else if (environment == 2)
@@ -149,7 +128,7 @@ bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
     }
     program.textureMatrix = gl.getUniformLocation(program.id, "textureMatrix");
     program.environment = gl.getUniformLocation(program.id, "environment");
-    program.texels = gl.getUniformLocation(program.id, "texels");
+    program.coordinateRange = gl.getUniformLocation(program.id, "coordinateRange");
     program.sourceTerm = gl.getUniformLocation(program.id, "sourceTerm");
     program.cuts = gl.getUniformLocation(program.id, "cuts");
     gl.useProgram(program.id);
@@ -214,11 +193,9 @@ void prepareDraw(const FragmentCuts& cuts)
     gl.uniform1i(program.sourceTerm, sourceTermInShader(state().attributes) ? 1 : 0);
     if (code != 0) {
         const Texture& texture = *sampledTexture();
-        const float width = static_cast<float>(texture.width);
-        const float height = static_cast<float>(texture.height);
-        const float texels[4] = {width, height, filteredInShader(texture) ? 1.0f / width : -1.0f,
-                                 1.0f / height};
-        gl.uniform4fv(program.texels, 1, texels);
+        float range[4];
+        coordinateRange(texture, range);
+        gl.uniform4fv(program.coordinateRange, 1, range);
         gl.activeTexture(GL_TEXTURE0);
         gl.bindTexture(GL_TEXTURE_2D, texture.backend);
     }

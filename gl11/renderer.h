@@ -2,9 +2,9 @@
 // texturing applies, by the texture environment, and the pixels beyond the planes that are cut
 // per pixel discarded), its fragment shader compiled once for each number of lines cut at,
 // with the vertices taken to clip coordinates on the CPU (the shader takes them as they are)
-// and streamed through one buffer. The shader rounds as GL 1.1 on an 8-bit blender does: it
-// filters GL_CLAMP textures itself (filteredInShader), gives its colour in 8-bit levels, and
-// where the blender takes it, the source's term (gl11/blending.h).
+// and streamed through one buffer. The shader clamps GL_CLAMP's texture coordinates itself
+// (coordinateRange) and rounds as GL 1.1 on an 8-bit blender does: it gives its colour in
+// 8-bit levels and, where the blender takes it, the source's term (gl11/blending.h).
 #pragma once
 
 #include <string>
@@ -30,7 +30,7 @@ struct Program {
     GLuint id = 0;
     GLint textureMatrix = -1;
     GLint environment = -1;
-    GLint texels = -1;
+    GLint coordinateRange = -1;
     GLint sourceTerm = -1;
     GLint cuts = -1;
 };

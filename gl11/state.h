@@ -95,11 +95,10 @@ struct Texture {
     GLsizei width = 0;
     GLsizei height = 0;
     GLenum minFilter = GL_NEAREST_MIPMAP_LINEAR;
-    GLenum magFilter = GL_LINEAR;
-    GLenum wrapS = GL_REPEAT;  // as GLES 2 takes it: GL_CLAMP is GL_CLAMP_TO_EDGE there
+    GLenum wrapS = GL_REPEAT;  // GL_CLAMP taken as GL_CLAMP_TO_EDGE
     GLenum wrapT = GL_REPEAT;
-    bool borderS = false;  // GL_CLAMP: past the edge's last half texel, the border
-    bool borderT = false;
+    bool clampS = false;  // GL_CLAMP given: the shader clamps the coordinate to [0, 1]
+    bool clampT = false;
 };
 
 // Immediate mode: the primitive between glBegin and glEnd.
@@ -155,11 +154,10 @@ MatrixStack& currentStack();
 // filters and wraps fit what it is): null when texturing has no effect.
 const Texture* sampledTexture();
 
-// Whether the fragment shader filters the texture itself: GL_CLAMP on both axes with linear
-// filters, which GLES 2's sampler cannot give (it has no border). The shader then takes the
-// four texels through GLES 2's nearest filter and weighs them in full precision, with the
-// border (transparent black, GL's initial border colour) past the edges, as GL 1.1 defines it.
-bool filteredInShader(const Texture& texture);
+// The range the shader clamps the texture coordinates s and t to: [0, 1] on an axis under
+// GL_CLAMP, unbounded (as far as the shader's floats reach) on the others; low s, low t,
+// high s, high t.
+void coordinateRange(const Texture& texture, float range[4]);
 
 // The colour mask the draw buffer asks for, sent to GLES 2: none for GL_NONE.
 void applyDrawBuffer();

@@ -67,15 +67,19 @@ bool mapParameter(GLenum name, GLint value, GLint& mapped)
     }
 }
 
-// GLES 2's filters for the texture: nearest where the shader filters it (it fetches single
-// texels), else GL's own.
-void sendFilters(const Texture& texture)
+// GLES 2's wraps for the texture. GL_CLAMP's coordinate is clamped to [0, 1] in the shader,
+// and on a texture of powers of two GLES 2 mirrors it there: within [0, 1] a mirrored texture
+// samples as one clamped to its edge, and Mesa's llvmpipe, whose frames the layer's are held
+// to, filters a mirrored texture in full precision, as it filters GL 1.1's GL_CLAMP, where
+// for one clamped to its edge it takes a fixed-point filter whose result lands up to two
+// levels lower. Any other size takes GL_CLAMP_TO_EDGE, the one wrap GLES 2 allows it.
+void sendWraps(const Texture& texture)
 {
-    const bool shader = filteredInShader(texture);
-    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        static_cast<GLint>(shader ? GL_NEAREST : texture.minFilter));
-    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                        static_cast<GLint>(shader ? GL_NEAREST : texture.magFilter));
+    const bool mirrorable = powerOfTwo(texture.width) && powerOfTwo(texture.height);
+    const GLenum s = texture.clampS && mirrorable ? GL_MIRRORED_REPEAT : texture.wrapS;
+    const GLenum t = texture.clampT && mirrorable ? GL_MIRRORED_REPEAT : texture.wrapT;
+    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(s));
+    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(t));
 }
 
 void setParameter(GLenum target, GLenum name, GLint value)
@@ -94,18 +98,17 @@ void setParameter(GLenum target, GLenum name, GLint value)
     }
     if (name == GL_TEXTURE_MIN_FILTER) {
         texture->minFilter = static_cast<GLenum>(mapped);
-    } else if (name == GL_TEXTURE_MAG_FILTER) {
-        texture->magFilter = static_cast<GLenum>(mapped);
     } else if (name == GL_TEXTURE_WRAP_S) {
         texture->wrapS = static_cast<GLenum>(mapped);
-        texture->borderS = value == GL_CLAMP;
-    } else {
+        texture->clampS = value == GL_CLAMP;
+    } else if (name == GL_TEXTURE_WRAP_T) {
         texture->wrapT = static_cast<GLenum>(mapped);
-        texture->borderT = value == GL_CLAMP;
+        texture->clampT = value == GL_CLAMP;
     }
     if (name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T)
+        sendWraps(*texture);
+    else
         api().texParameteri(GL_TEXTURE_2D, name, mapped);
-    sendFilters(*texture);
 }
 
 // Takes the error GLES 2 may have met, so it is kept for glGetError; true when there was none.
@@ -130,10 +133,13 @@ Texture& textureNamed(GLuint name)
 
 }  // namespace
 
-bool filteredInShader(const Texture& texture)
+void coordinateRange(const Texture& texture, float range[4])
 {
-    return texture.borderS && texture.borderT && texture.minFilter == GL_LINEAR &&
-           texture.magFilter == GL_LINEAR;
+    constexpr float unbounded = 1.0e4f;  // within what a medium-precision float holds
+    range[0] = texture.clampS ? 0.0f : -unbounded;
+    range[1] = texture.clampT ? 0.0f : -unbounded;
+    range[2] = texture.clampS ? 1.0f : unbounded;
+    range[3] = texture.clampT ? 1.0f : unbounded;
 }
 
 const Texture* sampledTexture()
@@ -188,6 +194,7 @@ void copyTexImage(GLenum target, GLint level, GLenum internalFormat, GLint x, GL
     if (backendSucceeded() && level == 0 && texture) {
         texture->width = width;
         texture->height = height;
+        sendWraps(*texture);  // the size decides whether GL_CLAMP mirrors
     }
 }
 
@@ -239,5 +246,6 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     if (gl11::backendSucceeded() && level == 0 && texture) {
         texture->width = width;
         texture->height = height;
+        gl11::sendWraps(*texture);  // the size decides whether GL_CLAMP mirrors
     }
 }

@@ -1,6 +1,7 @@
 // What the layer does so that its frames round as GL 1.1 on Mesa's llvmpipe does, against the
 // recording GLES 2 table: the blend function GLES 2 is given and the shader's source term
-// (gl11/blending.h), and the textures the shader filters itself (GL_CLAMP, linear).
+// (gl11/blending.h), and GL_CLAMP's coordinates clamped in the shader with the texture
+// mirrored where GLES 2 allows it.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -74,50 +75,54 @@ TEST_P(BlendFunction, TheSourceTermComesFromTheShaderWhereGlesBlendsItWithOne)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlendFunction, testing::ValuesIn(kBlends));
 
-struct FilterCase {
+struct ClampCase {
     const char* name;
-    GLint wrapS, wrapT, minFilter, magFilter;
-    bool inShader;  // the shader weighs the texels, GLES 2 fetches them nearest
+    GLint wrapS, wrapT;
+    GLsizei width, height;
+    GLint sentS, sentT;  // the wraps GLES 2 is given
+    const char* range;   // the coordinate range the shader clamps to, as Uniform4fv logs it
 };
 
-void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
 
-const FilterCase kFilters[] = {
-    {"ClampedLinearAsTheCoreHasIt", GL_CLAMP, GL_CLAMP, GL_LINEAR, GL_LINEAR, true},
-    {"ClampedOnOneAxisOnly", GL_CLAMP, GL_REPEAT, GL_LINEAR, GL_LINEAR, false},
-    {"ClampedToTheEdge", GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_LINEAR, GL_LINEAR, false},
-    {"ClampedNearest", GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_NEAREST, false},
-    {"ClampedMagnifiedNearest", GL_CLAMP, GL_CLAMP, GL_LINEAR, GL_NEAREST, false},
+const char* const unclamped = " 1 * -0x1.388p+13 -0x1.388p+13 0x1.388p+13 0x1.388p+13";
+const ClampCase kClamps[] = {
+    {"ClampedPowersOfTwoMirrorWithinTheRange", GL_CLAMP, GL_CLAMP, 8, 4, GL_MIRRORED_REPEAT,
+     GL_MIRRORED_REPEAT, " 1 * 0x0p+0 0x0p+0 0x1p+0 0x1p+0"},
+    {"ClampedOnOneAxis", GL_CLAMP, GL_REPEAT, 8, 4, GL_MIRRORED_REPEAT, GL_REPEAT,
+     " 1 * 0x0p+0 -0x1.388p+13 0x1p+0 0x1.388p+13"},
+    {"ClampedOtherSizesToTheEdge", GL_CLAMP, GL_CLAMP, 6, 4, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE,
+     " 1 * 0x0p+0 0x0p+0 0x1p+0 0x1p+0"},
+    {"ToTheEdgeAsItIs", GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, 8, 4, GL_CLAMP_TO_EDGE,
+     GL_CLAMP_TO_EDGE, unclamped},
+    {"RepeatedAsItIs", GL_REPEAT, GL_REPEAT, 8, 4, GL_REPEAT, GL_REPEAT, unclamped},
 };
 
-class TextureFiltering : public Gl11Rounding, public testing::WithParamInterface<FilterCase> {};
+class ClampedTextures : public Gl11Rounding, public testing::WithParamInterface<ClampCase> {};
 
-TEST_P(TextureFiltering, ClampedLinearTexturesAreFilteredInTheShader)
+TEST_P(ClampedTextures, TheShaderClampsAndGlesMirrorsWhereItCan)
 {
-    const FilterCase& c = GetParam();
+    const ClampCase& c = GetParam();
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const unsigned char pixels[8 * 4 * 4] = {};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, c.minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, c.wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, c.wrapT);
-    EXPECT_EQ(recorded.textureParameters[GL_TEXTURE_MIN_FILTER],
-              c.inShader ? GL_NEAREST : c.minFilter);
-    EXPECT_EQ(recorded.textureParameters[GL_TEXTURE_MAG_FILTER],
-              c.inShader ? GL_NEAREST : c.magFilter);
+    const unsigned char pixels[8 * 4 * 4] = {};
+    // The image comes after the wraps, as the core's loader gives them: its size decides.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels);
+    EXPECT_EQ(recorded.textureParameters[GL_TEXTURE_WRAP_S], c.sentS);
+    EXPECT_EQ(recorded.textureParameters[GL_TEXTURE_WRAP_T], c.sentT);
     glEnable(GL_TEXTURE_2D);
     drawTexturedQuad();
-    // The texture's size and whether the shader filters it: its inverse width, or -1.
-    const std::string texels =
-        c.inShader ? " 1 * 0x1p+3 0x1p+2 0x1p-3 0x1p-2" : " 1 * 0x1p+3 0x1p+2 -0x1p+0 0x1p-2";
+    const std::string range = c.range;
     const std::string sent = lastCallNamed("Uniform4fv");
-    ASSERT_GE(sent.size(), texels.size());
-    EXPECT_EQ(sent.substr(sent.size() - texels.size()), texels);
+    ASSERT_GE(sent.size(), range.size());
+    EXPECT_EQ(sent.substr(sent.size() - range.size()), range);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextureFiltering, testing::ValuesIn(kFilters));
+INSTANTIATE_TEST_SUITE_P(Cases, ClampedTextures, testing::ValuesIn(kClamps));
 
 }  // namespace
