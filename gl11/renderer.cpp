@@ -30,9 +30,11 @@ void main()
 }
 )";
 
-// Compiled once for each number of cut lines, CUTS (defined before it): a loop of a fixed
-// count, which the compiler unrolls, where a loop up to a count given at run time costs the
-// software rasterisers (llvmpipe, SwiftShader) far more per pixel.
+// Compiled once for each number of cut lines, CUTS, and each TEXTURING (defined before it: 0
+// none, 1 modulate, 2 the environment the uniform names): a loop of a fixed count, which the
+// compiler unrolls, and no branch on a uniform for the common cases, where a loop up to a
+// count given at run time or a branch costs the software rasterisers (llvmpipe, SwiftShader)
+// far more per pixel.
 const char* const fragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -65,23 +67,28 @@ void main()
             discard;
     }
     vec4 c = vColour;
-    if (environment != 0) {
-        vec2 st = clamp(vTexCoord.st / vTexCoord.q, coordinateRange.xy, coordinateRange.zw);
-        vec4 t = texture2D(textureUnit, st);
-        if (environment == 1)
-            c = c * t;
-        else if (environment == 2)
-            c = t;
-        else if (environment == 3)
-            c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
-        else
-            c = vec4(c.rgb * (1.0 - t.rgb), c.a * t.a);
-    }
+#if TEXTURING != 0
+    vec2 st = clamp(vTexCoord.st / vTexCoord.q, coordinateRange.xy, coordinateRange.zw);
+    vec4 t = texture2D(textureUnit, st);
+#if TEXTURING == 1
+    c = c * t;
+#else
+    if (environment == 1)
+        c = c * t;
+    else if (environment == 2)
+        c = t;
+    else if (environment == 3)
+        c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+    else
+        c = vec4(c.rgb * (1.0 - t.rgb), c.a * t.a);
+#endif
+#endif
     // The colour in the 8 bits a blender takes it in, and where the blender takes the source's
-    // term from here, that term: the colour times its alpha, rounded again.
+    // term from here, that term: the colour times its alpha, rounded again (a weight of 255
+    // leaves the levels as they are).
     vec4 levels = floor(clamp(c, 0.0, 1.0) * 255.0 + 0.5);
-    if (sourceTerm != 0)
-        levels.rgb = floor(levels.rgb * levels.a / 255.0 + 0.5);
+    float weight = sourceTerm != 0 ? levels.a : 255.0;
+    levels.rgb = floor(levels.rgb * weight / 255.0 + 0.5);
     gl_FragColor = levels / 255.0;
 }
 )";
@@ -136,10 +143,11 @@ bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
     return true;
 }
 
-// The program that cuts at `count` lines.
-bool makeProgram(Program& program, int count, GLuint vertex, std::string& error)
+// The program that cuts at `count` lines, for the texturing of programIndex.
+bool makeProgram(Program& program, int count, int texturing, GLuint vertex, std::string& error)
 {
-    const std::string source = "#define CUTS " + std::to_string(count) + "\n" + fragmentShader;
+    const std::string source = "#define CUTS " + std::to_string(count) + "\n#define TEXTURING " +
+                               std::to_string(texturing) + "\n" + fragmentShader;
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
     if (!fragment)
         return false;
@@ -165,6 +173,14 @@ GLint environmentCode()
     }
 }
 
+// The texturing a program is compiled for: 0 none, 1 modulate, 2 any environment.
+int texturingOf(GLint environment) { return environment <= 1 ? environment : 2; }
+
+int programIndex(int cutCount, GLint environment)
+{
+    return cutCount * texturings + texturingOf(environment);
+}
+
 void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection)
 {
     std::vector<GpuVertex>& upload = renderer().upload;
@@ -183,10 +199,10 @@ void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelV
 void prepareDraw(const FragmentCuts& cuts)
 {
     const Gles2Api& gl = api();
-    const Program& program = renderer().programs[cuts.count];
+    const GLint code = environmentCode();
+    const Program& program = renderer().programs[programIndex(cuts.count, code)];
     gl.useProgram(program.id);
     gl.uniformMatrix4fv(program.textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
-    const GLint code = environmentCode();
     gl.uniform1i(program.environment, code);
     if (cuts.count > 0)
         gl.uniform4fv(program.cuts, cuts.count, &cuts.lines[0][0]);
@@ -238,8 +254,12 @@ bool startRenderer(std::string& error)
     // Without high precision nothing is cut per pixel: the program of no cuts is all it needs.
     const int counts = renderer().highPrecision ? maxClipPlanes + 1 : 1;
     bool made = true;
-    for (int count = 0; count < counts && made; ++count)
-        made = makeProgram(renderer().programs[count], count, vertex, error);
+    for (int count = 0; count < counts && made; ++count) {
+        for (int texturing = 0; texturing < texturings && made; ++texturing) {
+            made = makeProgram(renderer().programs[count * texturings + texturing], count,
+                               texturing, vertex, error);
+        }
+    }
     gl.deleteShader(vertex);
     if (!made)
         return false;  // gl11::start stops the layer, the programs with it

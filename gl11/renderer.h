@@ -35,9 +35,14 @@ struct Program {
     GLint cuts = -1;
 };
 
+// The texturings a program is compiled for: none, modulate (the core's), any environment.
+constexpr int texturings = 3;
+
 // The GLES 2 objects the layer draws with, and the upload of the draw at hand.
 struct Renderer {
-    Program programs[maxClipPlanes + 1];  // by the number of lines the pixels are cut at
+    // By the number of lines the pixels are cut at, then the texturing (none, modulate, any
+    // environment).
+    Program programs[(maxClipPlanes + 1) * texturings];
     GLuint streamBuffer = 0;
     bool highPrecision = false;
     std::vector<GpuVertex> upload;
