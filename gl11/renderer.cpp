@@ -2,6 +2,7 @@
 #include "gl11/renderer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "gl11/blending.h"
@@ -18,11 +19,14 @@ const char* const vertexShader = R"(
 attribute vec4 position;
 attribute vec4 colour;
 attribute vec4 texCoord;
+attribute float inBand;
 uniform mat4 textureMatrix;
 varying vec4 vColour;
 varying vec4 vTexCoord;
+varying float vInBand;
 void main()
 {
+    vInBand = inBand;
     vColour = clamp(colour, 0.0, 1.0);
     vTexCoord = textureMatrix * texCoord;
     gl_Position = position;
@@ -53,6 +57,7 @@ uniform int sourceTerm;
 uniform vec4 cuts[6];
 varying vec4 vColour;
 varying vec4 vTexCoord;
+varying float vInBand;
 // Whether the pixel lies beyond the line: a, b, c of a x + b y + c = 0 in window coordinates,
 // and the side kept (w > 0: a x + b y + c >= 0; w < 0: a x + b y + c < 0).
 bool beyond(vec4 line)
@@ -62,9 +67,13 @@ bool beyond(vec4 line)
 }
 void main()
 {
-    for (int i = 0; i < CUTS; ++i) {
-        if (beyond(cuts[i]))
-            discard;
+    // Only a triangle in the band along the lines is cut (seam_band.h); one inside it, whose
+    // pixels no line can reach, skips the test.
+    if (vInBand > 0.5) {
+        for (int i = 0; i < CUTS; ++i) {
+            if (beyond(cuts[i]))
+                discard;
+        }
     }
     vec4 c = vColour;
 #if TEXTURING != 0
@@ -93,7 +102,12 @@ void main()
 }
 )";
 
-enum Attribute : GLuint { PositionAttribute = 0, ColourAttribute = 1, TexCoordAttribute = 2 };
+enum Attribute : GLuint {
+    PositionAttribute = 0,
+    ColourAttribute = 1,
+    TexCoordAttribute = 2,
+    InBandAttribute = 3
+};
 
 Renderer& renderer() { return state().renderer; }
 
@@ -124,6 +138,7 @@ bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
     gl.bindAttribLocation(program.id, PositionAttribute, "position");
     gl.bindAttribLocation(program.id, ColourAttribute, "colour");
     gl.bindAttribLocation(program.id, TexCoordAttribute, "texCoord");
+    gl.bindAttribLocation(program.id, InBandAttribute, "inBand");
     gl.linkProgram(program.id);
     GLint linked = 0;
     gl.getProgramiv(program.id, GL_LINK_STATUS, &linked);
@@ -181,7 +196,9 @@ int programIndex(int cutCount, GLint environment)
     return cutCount * texturings + texturingOf(environment);
 }
 
-void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection)
+// inBand, when given, says of each triangle (3 vertices) whether it is in the band; else all are.
+void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection,
+                       const std::vector<std::uint8_t>* inBand)
 {
     std::vector<GpuVertex>& upload = renderer().upload;
     upload.resize(vertices.size());
@@ -193,6 +210,7 @@ void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelV
             out.colour[k] = v.colour[k];
             out.texCoord[k] = v.texCoord[k];
         }
+        out.inBand = inBand && (*inBand)[i / 3] == 0 ? 0.0f : 1.0f;
     }
 }
 
@@ -223,13 +241,15 @@ void prepareDraw(const FragmentCuts& cuts)
                            reinterpret_cast<const void*>(offsetof(GpuVertex, colour)));
     gl.vertexAttribPointer(TexCoordAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(GpuVertex, texCoord)));
+    gl.vertexAttribPointer(InBandAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(GpuVertex, inBand)));
 }
 
 // One draw call, through the buffer prepareDraw bound.
 void drawVertices(GLenum mode, const std::vector<Vertex>& vertices,
-                  const Matrix& modelViewProjection)
+                  const Matrix& modelViewProjection, const std::vector<std::uint8_t>* inBand)
 {
-    toClipCoordinates(vertices, modelViewProjection);
+    toClipCoordinates(vertices, modelViewProjection, inBand);
     if (mode == GL_TRIANGLES)
         placeOnSubpixelGrid(renderer().upload.data(), renderer().upload.size(),
                             state().attributes.viewport);
@@ -263,7 +283,8 @@ bool startRenderer(std::string& error)
     gl.deleteShader(vertex);
     if (!made)
         return false;  // gl11::start stops the layer, the programs with it
-    for (GLuint attribute : {PositionAttribute, ColourAttribute, TexCoordAttribute})
+    for (GLuint attribute :
+         {PositionAttribute, ColourAttribute, TexCoordAttribute, InBandAttribute})
         gl.enableVertexAttribArray(attribute);
     gl.genBuffers(1, &renderer().streamBuffer);
     return true;
@@ -281,18 +302,21 @@ void stopRenderer()
 }
 
 void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
-                   const FragmentCuts& cuts)
+                   const FragmentCuts& cuts, const BandSplit* band)
 {
     bool prepared = false;
+    const std::vector<Vertex>& triangles = band ? band->triangles : pieces.triangles;
     for (const auto& [mode, vertices] :
-         {std::pair{GL_TRIANGLES, &pieces.triangles}, std::pair{GL_LINES, &pieces.lines},
+         {std::pair{GL_TRIANGLES, &triangles}, std::pair{GL_LINES, &pieces.lines},
           std::pair{GL_POINTS, &pieces.points}}) {
         if (vertices->empty())
             continue;
         if (!prepared)
             prepareDraw(cuts);
         prepared = true;
-        drawVertices(static_cast<GLenum>(mode), *vertices, modelViewProjection);
+        const bool split = band && mode == GL_TRIANGLES;
+        drawVertices(static_cast<GLenum>(mode), *vertices, modelViewProjection,
+                     split ? &band->inBand : nullptr);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "gl11/gles2_api.h"
 #include "gl11/matrix.h"
 #include "gl11/primitives.h"
+#include "gl11/seam_band.h"
 
 namespace gl11 {
 
@@ -23,6 +24,7 @@ struct GpuVertex {
     float position[4];
     float colour[4];
     float texCoord[4];
+    float inBand;  // 1: the shader cuts the pixels at the draw's lines; 0: inside the band
 };
 
 // One program of the shader pair, and where its uniforms are.
@@ -57,8 +59,10 @@ void stopRenderer();
 // Draws what was assembled under the current texture state and texture matrix, each kind
 // (triangles, segments, points) in one draw call, the positions taken through
 // modelViewProjection on the CPU and the pixels beyond the cuts discarded.
+// With `band`, its triangles take the place of the pieces' own, each cut per pixel only where it
+// lies in the band (seam_band.h); without, every pixel is cut.
 void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
-                   const FragmentCuts& cuts);
+                   const FragmentCuts& cuts, const BandSplit* band);
 
 // Whether the fragment shader computes in high precision, which cutting at a line in window
 // coordinates needs.

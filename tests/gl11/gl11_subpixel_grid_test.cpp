@@ -47,7 +47,7 @@ double attributeAt(const GpuVertex (&t)[3], const int viewport[4], Window p, int
 
 GpuVertex vertex(float x, float y, float w, float s, float t, float red)
 {
-    return {{x * w, y * w, 0.25f * w, w}, {red, 0.5f, 1.0f - red, 0.75f}, {s, t, 0.0f, 1.0f}};
+    return {{x * w, y * w, 0.25f * w, w}, {red, 0.5f, 1.0f - red, 0.75f}, {s, t, 0.0f, 1.0f}, 1.0f};
 }
 
 struct GridCase {
