@@ -9,13 +9,13 @@
 // answer glIsEnabled, and glPushAttrib and glPopAttrib save and restore them) but not
 // applied: lighting and the lights, texture-coordinate generation, the alpha test, fog,
 // smoothing, stippling, the logic op and 1D textures; a primitive drawn with
-// one of them on is drawn as if it were off. GL_CLAMP is taken as GL_CLAMP_TO_EDGE (no
-// border colour at a clamped edge's last half texel). Both colour buffers are the one
-// drawing buffer: the context keeps its contents between frames, so a frame drawn into the
-// front buffer is drawn over the last one, as it would be on screen. A display list records
-// the commands of this set that GL records (not the queries, glGenTextures and glFlush, which
-// GL runs at once), but not glTexImage2D: that is an error while a list is being made.
-// glGetString(GL_EXTENSIONS) names no extension.
+// one of them on is drawn as if it were off. GL_CLAMP clamps the coordinate to [0, 1] but
+// samples as GL_CLAMP_TO_EDGE does (no border colour at a clamped edge's last half texel). Both
+// colour buffers are the one drawing buffer: the context keeps its contents between frames, so a
+// frame drawn into the front buffer is drawn over the last one, as it would be on screen. A display
+// list records the commands of this set that GL records (not the queries, glGenTextures and
+// glFlush, which GL runs at once), but not glTexImage2D: that is an error while a list is being
+// made. glGetString(GL_EXTENSIONS) names no extension.
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@ namespace gl11 {
     X(bindBuffer, BindBuffer)                                                                      \
     X(bindTexture, BindTexture)                                                                    \
     X(blendFunc, BlendFunc)                                                                        \
+    X(blendFuncSeparate, BlendFuncSeparate)                                                        \
     X(bufferData, BufferData)                                                                      \
     X(clear, Clear)                                                                                \
     X(clearColor, ClearColor)                                                                      \
@@ -70,6 +71,8 @@ struct Gles2Api {
     void (*bindBuffer)(GLenum target, GLuint buffer);
     void (*bindTexture)(GLenum target, GLuint texture);
     void (*blendFunc)(GLenum source, GLenum destination);
+    void (*blendFuncSeparate)(GLenum sourceColour, GLenum destinationColour, GLenum sourceAlpha,
+                              GLenum destinationAlpha);
     void (*bufferData)(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
     void (*clear)(GLbitfield mask);
     void (*clearColor)(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);

@@ -1,5 +1,6 @@
 // The commands GLES 2 has as they are (blending, culling, depth, clearing, the viewport and the
 // scissor box), kept in the layer's state and passed on; the hints and the draw buffer.
+#include "gl11/blending.h"
 #include "gl11/state.h"
 
 namespace gl11 {
@@ -55,7 +56,7 @@ void blendFunc(GLenum source, GLenum destination)
 {
     state().attributes.blendSource = source;
     state().attributes.blendDestination = destination;
-    api().blendFunc(source, destination);
+    sendBlendFunction(state().attributes);
 }
 
 void cullFace(GLenum mode)

@@ -160,7 +160,15 @@ void drawBatch(Batch& batch, const ClipPlanes& planes, const Matrix& modelView)
         batch.clippedPlanes = bits;
         batch.clippedCuts = cuts.planes;
     }
-    drawAssembled(batch.pieces, multiply(state().projection.current(), modelView), cuts);
+    const Matrix modelViewProjection = multiply(state().projection.current(), modelView);
+    if (cuts.count == 0 || batch.pieces.triangles.empty()) {
+        drawAssembled(batch.pieces, modelViewProjection, cuts, nullptr);
+        return;
+    }
+    BandSplit& band = state().drawing.band;
+    splitAtBand(batch.pieces.triangles,
+                bandPlanes(cuts, modelViewProjection, state().attributes.viewport), band);
+    drawAssembled(batch.pieces, modelViewProjection, cuts, &band);
 }
 
 }  // namespace gl11

@@ -8,6 +8,7 @@
 
 #include "gl11/clipping.h"
 #include "gl11/matrix.h"
+#include "gl11/seam_band.h"
 #include "platform/gl.h"
 
 namespace gl11 {
@@ -42,6 +43,7 @@ struct Batch {
 // The scratch of the draw path: the clipper's polygons.
 struct Drawing {
     Clipper clipper;
+    BandSplit band;
 };
 
 bool primitiveMode(GLenum mode);

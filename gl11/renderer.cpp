@@ -2,9 +2,12 @@
 #include "gl11/renderer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
+#include "gl11/blending.h"
 #include "gl11/state.h"
+#include "gl11/subpixel_grid.h"
 
 namespace gl11 {
 namespace {
@@ -16,11 +19,14 @@ const char* const vertexShader = R"(
 attribute vec4 position;
 attribute vec4 colour;
 attribute vec4 texCoord;
+attribute float inBand;
 uniform mat4 textureMatrix;
 varying vec4 vColour;
 varying vec4 vTexCoord;
+varying float vInBand;
 void main()
 {
+    vInBand = inBand;
     vColour = clamp(colour, 0.0, 1.0);
     vTexCoord = textureMatrix * texCoord;
     gl_Position = position;
@@ -28,9 +34,11 @@ void main()
 }
 )";
 
-// Compiled once for each number of cut lines, CUTS (defined before it): a loop of a fixed
-// count, which the compiler unrolls, where a loop up to a count given at run time costs the
-// software rasterisers (llvmpipe, SwiftShader) far more per pixel.
+// Compiled once for each number of cut lines, CUTS, and each TEXTURING (defined before it: 0
+// none, 1 modulate, 2 the environment the uniform names): a loop of a fixed count, which the
+// compiler unrolls, and no branch on a uniform for the common cases, where a loop up to a
+// count given at run time or a branch costs the software rasterisers (llvmpipe, SwiftShader)
+// far more per pixel.
 const char* const fragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -41,9 +49,15 @@ uniform sampler2D textureUnit;
 // 0: no texturing; 1 modulate, 2 replace, 3 decal, 4 blend (the core uses modulate only; the
 // others are GL 1.1's, kept for GL fidelity)
 uniform int environment;
+// The range the texture coordinates are clamped to (low s, low t, high s, high t): [0, 1]
+// under GL_CLAMP.
+uniform vec4 coordinateRange;
+// 1 where the blender takes the source's term from the shader (gl11/blending.h).
+uniform int sourceTerm;
 uniform vec4 cuts[6];
 varying vec4 vColour;
 varying vec4 vTexCoord;
+varying float vInBand;
 // Whether the pixel lies beyond the line: a, b, c of a x + b y + c = 0 in window coordinates,
 // and the side kept (w > 0: a x + b y + c >= 0; w < 0: a x + b y + c < 0).
 bool beyond(vec4 line)
@@ -53,27 +67,47 @@ bool beyond(vec4 line)
 }
 void main()
 {
-    for (int i = 0; i < CUTS; ++i) {
-        if (beyond(cuts[i]))
-            discard;
+    // Only a triangle in the band along the lines is cut (seam_band.h); one inside it, whose
+    // pixels no line can reach, skips the test.
+    if (vInBand > 0.5) {
+        for (int i = 0; i < CUTS; ++i) {
+            if (beyond(cuts[i]))
+                discard;
+        }
     }
     vec4 c = vColour;
-    if (environment != 0) {
-        vec4 t = texture2D(textureUnit, vTexCoord.st / vTexCoord.q);
-        if (environment == 1)
-            c = c * t;
-        else if (environment == 2)
-            c = t;
-        else if (environment == 3)
-            c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
-        else
-            c = vec4(c.rgb * (1.0 - t.rgb), c.a * t.a);
-    }
-    gl_FragColor = c;
+#if TEXTURING != 0
+    vec2 st = clamp(vTexCoord.st / vTexCoord.q, coordinateRange.xy, coordinateRange.zw);
+    vec4 t = texture2D(textureUnit, st);
+#if TEXTURING == 1
+    c = c * t;
+#else
+    if (environment == 1)
+        c = c * t;
+    else if (environment == 2)
+        c = t;
+    else if (environment == 3)
+        c = vec4(mix(c.rgb, t.rgb, t.a), c.a);
+    else
+        c = vec4(c.rgb * (1.0 - t.rgb), c.a * t.a);
+#endif
+#endif
+    // The colour in the 8 bits a blender takes it in, and where the blender takes the source's
+    // term from here, that term: the colour times its alpha, rounded again (a weight of 255
+    // leaves the levels as they are).
+    vec4 levels = floor(clamp(c, 0.0, 1.0) * 255.0 + 0.5);
+    float weight = sourceTerm != 0 ? levels.a : 255.0;
+    levels.rgb = floor(levels.rgb * weight / 255.0 + 0.5);
+    gl_FragColor = levels / 255.0;
 }
 )";
 
-enum Attribute : GLuint { PositionAttribute = 0, ColourAttribute = 1, TexCoordAttribute = 2 };
+enum Attribute : GLuint {
+    PositionAttribute = 0,
+    ColourAttribute = 1,
+    TexCoordAttribute = 2,
+    InBandAttribute = 3
+};
 
 Renderer& renderer() { return state().renderer; }
 
@@ -104,6 +138,7 @@ bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
     gl.bindAttribLocation(program.id, PositionAttribute, "position");
     gl.bindAttribLocation(program.id, ColourAttribute, "colour");
     gl.bindAttribLocation(program.id, TexCoordAttribute, "texCoord");
+    gl.bindAttribLocation(program.id, InBandAttribute, "inBand");
     gl.linkProgram(program.id);
     GLint linked = 0;
     gl.getProgramiv(program.id, GL_LINK_STATUS, &linked);
@@ -115,16 +150,19 @@ bool link(Program& program, GLuint vertex, GLuint fragment, std::string& error)
     }
     program.textureMatrix = gl.getUniformLocation(program.id, "textureMatrix");
     program.environment = gl.getUniformLocation(program.id, "environment");
+    program.coordinateRange = gl.getUniformLocation(program.id, "coordinateRange");
+    program.sourceTerm = gl.getUniformLocation(program.id, "sourceTerm");
     program.cuts = gl.getUniformLocation(program.id, "cuts");
     gl.useProgram(program.id);
     gl.uniform1i(gl.getUniformLocation(program.id, "textureUnit"), 0);
     return true;
 }
 
-// The program that cuts at `count` lines.
-bool makeProgram(Program& program, int count, GLuint vertex, std::string& error)
+// The program that cuts at `count` lines, for the texturing of programIndex.
+bool makeProgram(Program& program, int count, int texturing, GLuint vertex, std::string& error)
 {
-    const std::string source = "#define CUTS " + std::to_string(count) + "\n" + fragmentShader;
+    const std::string source = "#define CUTS " + std::to_string(count) + "\n#define TEXTURING " +
+                               std::to_string(texturing) + "\n" + fragmentShader;
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, source.c_str(), error);
     if (!fragment)
         return false;
@@ -150,7 +188,17 @@ GLint environmentCode()
     }
 }
 
-void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection)
+// The texturing a program is compiled for: 0 none, 1 modulate, 2 any environment.
+int texturingOf(GLint environment) { return environment <= 1 ? environment : 2; }
+
+int programIndex(int cutCount, GLint environment)
+{
+    return cutCount * texturings + texturingOf(environment);
+}
+
+// inBand, when given, says of each triangle (3 vertices) whether it is in the band; else all are.
+void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelViewProjection,
+                       const std::vector<std::uint8_t>* inBand)
 {
     std::vector<GpuVertex>& upload = renderer().upload;
     upload.resize(vertices.size());
@@ -162,22 +210,28 @@ void toClipCoordinates(const std::vector<Vertex>& vertices, const Matrix& modelV
             out.colour[k] = v.colour[k];
             out.texCoord[k] = v.texCoord[k];
         }
+        out.inBand = inBand && (*inBand)[i / 3] == 0 ? 0.0f : 1.0f;
     }
 }
 
 void prepareDraw(const FragmentCuts& cuts)
 {
     const Gles2Api& gl = api();
-    const Program& program = renderer().programs[cuts.count];
+    const GLint code = environmentCode();
+    const Program& program = renderer().programs[programIndex(cuts.count, code)];
     gl.useProgram(program.id);
     gl.uniformMatrix4fv(program.textureMatrix, 1, GL_FALSE, state().textureMatrix.current().m);
-    const GLint code = environmentCode();
     gl.uniform1i(program.environment, code);
     if (cuts.count > 0)
         gl.uniform4fv(program.cuts, cuts.count, &cuts.lines[0][0]);
+    gl.uniform1i(program.sourceTerm, sourceTermInShader(state().attributes) ? 1 : 0);
     if (code != 0) {
+        const Texture& texture = *sampledTexture();
+        float range[4];
+        coordinateRange(texture, range);
+        gl.uniform4fv(program.coordinateRange, 1, range);
         gl.activeTexture(GL_TEXTURE0);
-        gl.bindTexture(GL_TEXTURE_2D, sampledTexture()->backend);
+        gl.bindTexture(GL_TEXTURE_2D, texture.backend);
     }
     gl.bindBuffer(GL_ARRAY_BUFFER, renderer().streamBuffer);
     const GLsizei stride = sizeof(GpuVertex);
@@ -187,13 +241,18 @@ void prepareDraw(const FragmentCuts& cuts)
                            reinterpret_cast<const void*>(offsetof(GpuVertex, colour)));
     gl.vertexAttribPointer(TexCoordAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(GpuVertex, texCoord)));
+    gl.vertexAttribPointer(InBandAttribute, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(GpuVertex, inBand)));
 }
 
 // One draw call, through the buffer prepareDraw bound.
 void drawVertices(GLenum mode, const std::vector<Vertex>& vertices,
-                  const Matrix& modelViewProjection)
+                  const Matrix& modelViewProjection, const std::vector<std::uint8_t>* inBand)
 {
-    toClipCoordinates(vertices, modelViewProjection);
+    toClipCoordinates(vertices, modelViewProjection, inBand);
+    if (mode == GL_TRIANGLES)
+        placeOnSubpixelGrid(renderer().upload.data(), renderer().upload.size(),
+                            state().attributes.viewport);
     const GLsizei count = static_cast<GLsizei>(vertices.size());
     api().bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuVertex)) * count,
                      renderer().upload.data(), GL_STREAM_DRAW);
@@ -215,12 +274,17 @@ bool startRenderer(std::string& error)
     // Without high precision nothing is cut per pixel: the program of no cuts is all it needs.
     const int counts = renderer().highPrecision ? maxClipPlanes + 1 : 1;
     bool made = true;
-    for (int count = 0; count < counts && made; ++count)
-        made = makeProgram(renderer().programs[count], count, vertex, error);
+    for (int count = 0; count < counts && made; ++count) {
+        for (int texturing = 0; texturing < texturings && made; ++texturing) {
+            made = makeProgram(renderer().programs[count * texturings + texturing], count,
+                               texturing, vertex, error);
+        }
+    }
     gl.deleteShader(vertex);
     if (!made)
         return false;  // gl11::start stops the layer, the programs with it
-    for (GLuint attribute : {PositionAttribute, ColourAttribute, TexCoordAttribute})
+    for (GLuint attribute :
+         {PositionAttribute, ColourAttribute, TexCoordAttribute, InBandAttribute})
         gl.enableVertexAttribArray(attribute);
     gl.genBuffers(1, &renderer().streamBuffer);
     return true;
@@ -238,18 +302,21 @@ void stopRenderer()
 }
 
 void drawAssembled(const Assembled& pieces, const Matrix& modelViewProjection,
-                   const FragmentCuts& cuts)
+                   const FragmentCuts& cuts, const BandSplit* band)
 {
     bool prepared = false;
+    const std::vector<Vertex>& triangles = band ? band->triangles : pieces.triangles;
     for (const auto& [mode, vertices] :
-         {std::pair{GL_TRIANGLES, &pieces.triangles}, std::pair{GL_LINES, &pieces.lines},
+         {std::pair{GL_TRIANGLES, &triangles}, std::pair{GL_LINES, &pieces.lines},
           std::pair{GL_POINTS, &pieces.points}}) {
         if (vertices->empty())
             continue;
         if (!prepared)
             prepareDraw(cuts);
         prepared = true;
-        drawVertices(static_cast<GLenum>(mode), *vertices, modelViewProjection);
+        const bool split = band && mode == GL_TRIANGLES;
+        drawVertices(static_cast<GLenum>(mode), *vertices, modelViewProjection,
+                     split ? &band->inBand : nullptr);
     }
 }
 

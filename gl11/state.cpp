@@ -3,6 +3,7 @@
 // GL never records (glIsEnabled, glGetString, glGetError) and glFlush; start and stop.
 #include "gl11/gl11.h"
 
+#include "gl11/blending.h"
 #include "gl11/state.h"
 
 namespace gl11 {
@@ -199,7 +200,7 @@ void applyAttributes(GLbitfield groups)
                                           : gl.disable(name.capability);
     }
     if (groups & GL_COLOR_BUFFER_BIT) {
-        gl.blendFunc(a.blendSource, a.blendDestination);
+        sendBlendFunction(a);
         gl.clearColor(a.clearColour[0], a.clearColour[1], a.clearColour[2], a.clearColour[3]);
         applyDrawBuffer();
     }

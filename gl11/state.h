@@ -95,8 +95,10 @@ struct Texture {
     GLsizei width = 0;
     GLsizei height = 0;
     GLenum minFilter = GL_NEAREST_MIPMAP_LINEAR;
-    GLenum wrapS = GL_REPEAT;
+    GLenum wrapS = GL_REPEAT;  // GL_CLAMP taken as GL_CLAMP_TO_EDGE
     GLenum wrapT = GL_REPEAT;
+    bool clampS = false;  // GL_CLAMP given: the shader clamps the coordinate to [0, 1]
+    bool clampT = false;
 };
 
 // Immediate mode: the primitive between glBegin and glEnd.
@@ -151,6 +153,11 @@ MatrixStack& currentStack();
 // The texture bound to GL_TEXTURE_2D, if it can be sampled (its image defined and its
 // filters and wraps fit what it is): null when texturing has no effect.
 const Texture* sampledTexture();
+
+// The range the shader clamps the texture coordinates s and t to: [0, 1] on an axis under
+// GL_CLAMP, unbounded (as far as the shader's floats reach) on the others; low s, low t,
+// high s, high t.
+void coordinateRange(const Texture& texture, float range[4]);
 
 // The colour mask the draw buffer asks for, sent to GLES 2: none for GL_NONE.
 void applyDrawBuffer();

@@ -67,6 +67,21 @@ bool mapParameter(GLenum name, GLint value, GLint& mapped)
     }
 }
 
+// GLES 2's wraps for the texture. GL_CLAMP's coordinate is clamped to [0, 1] in the shader,
+// and on a texture of powers of two GLES 2 mirrors it there: within [0, 1] a mirrored texture
+// samples as one clamped to its edge, and Mesa's llvmpipe, whose frames the layer's are held
+// to, filters a mirrored texture in full precision, as it filters GL 1.1's GL_CLAMP, where
+// for one clamped to its edge it takes a fixed-point filter whose result lands up to two
+// levels lower. Any other size takes GL_CLAMP_TO_EDGE, the one wrap GLES 2 allows it.
+void sendWraps(const Texture& texture)
+{
+    const bool mirrorable = powerOfTwo(texture.width) && powerOfTwo(texture.height);
+    const GLenum s = texture.clampS && mirrorable ? GL_MIRRORED_REPEAT : texture.wrapS;
+    const GLenum t = texture.clampT && mirrorable ? GL_MIRRORED_REPEAT : texture.wrapT;
+    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(s));
+    api().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(t));
+}
+
 void setParameter(GLenum target, GLenum name, GLint value)
 {
     if (target != GL_TEXTURE_2D) {
@@ -81,13 +96,19 @@ void setParameter(GLenum target, GLenum name, GLint value)
         recordError(GL_INVALID_ENUM);
         return;
     }
-    if (name == GL_TEXTURE_MIN_FILTER)
+    if (name == GL_TEXTURE_MIN_FILTER) {
         texture->minFilter = static_cast<GLenum>(mapped);
-    else if (name == GL_TEXTURE_WRAP_S)
+    } else if (name == GL_TEXTURE_WRAP_S) {
         texture->wrapS = static_cast<GLenum>(mapped);
-    else if (name == GL_TEXTURE_WRAP_T)
+        texture->clampS = value == GL_CLAMP;
+    } else if (name == GL_TEXTURE_WRAP_T) {
         texture->wrapT = static_cast<GLenum>(mapped);
-    api().texParameteri(GL_TEXTURE_2D, name, mapped);
+        texture->clampT = value == GL_CLAMP;
+    }
+    if (name == GL_TEXTURE_WRAP_S || name == GL_TEXTURE_WRAP_T)
+        sendWraps(*texture);
+    else
+        api().texParameteri(GL_TEXTURE_2D, name, mapped);
 }
 
 // Takes the error GLES 2 may have met, so it is kept for glGetError; true when there was none.
@@ -111,6 +132,15 @@ Texture& textureNamed(GLuint name)
 }
 
 }  // namespace
+
+void coordinateRange(const Texture& texture, float range[4])
+{
+    constexpr float unbounded = 1.0e4f;  // within what a medium-precision float holds
+    range[0] = texture.clampS ? 0.0f : -unbounded;
+    range[1] = texture.clampT ? 0.0f : -unbounded;
+    range[2] = texture.clampS ? 1.0f : unbounded;
+    range[3] = texture.clampT ? 1.0f : unbounded;
+}
 
 const Texture* sampledTexture()
 {
@@ -164,6 +194,7 @@ void copyTexImage(GLenum target, GLint level, GLenum internalFormat, GLint x, GL
     if (backendSucceeded() && level == 0 && texture) {
         texture->width = width;
         texture->height = height;
+        sendWraps(*texture);  // the size decides whether GL_CLAMP mirrors
     }
 }
 
@@ -215,5 +246,6 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     if (gl11::backendSucceeded() && level == 0 && texture) {
         texture->width = width;
         texture->height = height;
+        gl11::sendWraps(*texture);  // the size decides whether GL_CLAMP mirrors
     }
 }

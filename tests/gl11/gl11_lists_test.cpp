@@ -245,7 +245,7 @@ TEST_F(Gl11Lists, OnlyVerticesAndTheirValuesStandBetweenBeginAndEnd)
     glVertex2f(1.0f, 1.0f);
     glEnd();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    ASSERT_EQ(recorded.lastUpload.size(), 3u * 12u);
+    ASSERT_EQ(recorded.lastUpload.size(), 3u * floatsPerVertex);
     EXPECT_EQ(vertexAt(0)[4], 1.0f);  // red
     EXPECT_EQ(vertexAt(1)[5], 1.0f);  // green, the list's
     EXPECT_EQ(vertexAt(2)[5], 1.0f);  // and still green

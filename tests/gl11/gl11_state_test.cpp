@@ -89,9 +89,9 @@ TEST_F(Gl11State, ColourGivenBetweenBeginAndEndBelongsToTheVerticesAfterIt)
     glVertex2f(1.0f, 1.0f);
     glVertex2f(0.0f, 1.0f);
     glEnd();
-    ASSERT_EQ(recorded.lastUpload.size(), 6u * 12u);  // two triangles: 0 1 2, 0 2 3
-    EXPECT_EQ(vertexAt(0)[4], 0.0f);                  // vertex 0: black
-    EXPECT_EQ(vertexAt(2)[4], 1.0f);                  // vertex 2: the second colour
+    ASSERT_EQ(recorded.lastUpload.size(), 6u * floatsPerVertex);  // two triangles: 0 1 2, 0 2 3
+    EXPECT_EQ(vertexAt(0)[4], 0.0f);                              // vertex 0: black
+    EXPECT_EQ(vertexAt(2)[4], 1.0f);                              // vertex 2: the second colour
     EXPECT_EQ(vertexAt(2)[7], 0.25f);
     EXPECT_EQ(vertexAt(4)[5], 0.5f);  // vertex 2 again, in the second triangle
 }
@@ -104,7 +104,7 @@ TEST_F(Gl11State, GluLookAtMovesTheEye)
     glBegin(GL_POINTS);
     glVertex3f(0.0f, 0.0f, 0.0f);
     glEnd();
-    ASSERT_EQ(recorded.lastUpload.size(), 12u);
+    ASSERT_EQ(recorded.lastUpload.size(), floatsPerVertex);
     EXPECT_FLOAT_EQ(vertexAt(0)[2], -5.5f);  // the origin 5.5 in front of the eye
 }
 
@@ -198,7 +198,7 @@ TEST_F(Gl11State, DisplayListsReplayUnderTheCallersMatrix)
     EXPECT_EQ(recorded.draws, 0);  // recorded, not drawn
     glTranslatef(2.0f, 0.0f, 0.0f);
     glCallList(1);
-    ASSERT_EQ(recorded.lastUpload.size(), 3u * 12u);
+    ASSERT_EQ(recorded.lastUpload.size(), 3u * floatsPerVertex);
     EXPECT_FLOAT_EQ(vertexAt(1)[0], 3.0f);
     glTranslatef(2.0f, 0.0f, 0.0f);
     glCallList(1);
@@ -286,8 +286,8 @@ TEST_F(Gl11State, PopAttribResendsTheGles2StateOfItsGroupsOnly)
         {"scissor", GL_SCISSOR_BIT, {"Scissor", "Disable"}, "Scissor 3 4 5 6"},
         {"colour buffer",
          GL_COLOR_BUFFER_BIT,
-         {"Enable", "BlendFunc", "ClearColor", "ColorMask"},
-         "BlendFunc 770 1"},
+         {"Enable", "BlendFuncSeparate", "ClearColor", "ColorMask"},
+         "BlendFuncSeparate 1 1 770 1"},  // the source's colour term from the shader
         {"depth buffer",
          GL_DEPTH_BUFFER_BIT,
          {"Disable", "DepthFunc", "ClearDepthf"},

@@ -152,7 +152,10 @@ gl11::Gles2Api recordingApi()
     return logged;
 }
 
-const float* vertexAt(int i) { return &recorded.lastUpload[static_cast<std::size_t>(i) * 12]; }
+const float* vertexAt(int i)
+{
+    return &recorded.lastUpload[static_cast<std::size_t>(i) * floatsPerVertex];
+}
 
 std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {

@@ -28,8 +28,9 @@ extern Recorded recorded;
 
 gl11::Gles2Api recordingApi();
 
-// The uploaded vertices: 12 floats each, position (clip coordinates), colour, texture
-// coordinate.
+// The uploaded vertices: 13 floats each, position (clip coordinates), colour, texture
+// coordinate, and whether the vertex's triangle is cut per pixel.
+constexpr std::size_t floatsPerVertex = 13;
 const float* vertexAt(int i);
 
 // Where two call logs part: empty when they are the same.

@@ -13,11 +13,49 @@ frame shows at that pixel and around it: a pinhole shows what lies beneath the c
 """
 import math
 import os
+import random
 import re
 import subprocess
 
 LEAST_CLOSE_SHARE = 0.995
 PINHOLE_LEVELS = 8
+
+# The frames a run draws at random: sizes from 800 x 600 up to 1920 x 1080 (any width and
+# height between, odd ones too), any seed, scene times in 10 ms steps up to 40 s (the reference
+# renderer draws every step before the time, so a later time costs more of the test's run),
+# mirrors mostly on. A run takes a seed of its own unless PRISMORA_FRAMES_SEED gives one, and
+# prints it, so that a failing frame can be drawn again.
+SMALLEST_SAMPLED = (800, 600)
+LARGEST_SAMPLED = (1920, 1080)
+LATEST_SAMPLED_SECONDS = 40.0
+
+
+class Sample:
+    def __init__(self, size, seed, seconds, mirrors):
+        self.size, self.seed, self.seconds, self.mirrors = size, seed, seconds, mirrors
+
+    def __str__(self):
+        return (f"{self.size[0]}x{self.size[1]} seed {self.seed} at {self.seconds:g} s, "
+                f"mirrors {self.mirrors}")
+
+
+def sampling_seed():
+    named = os.environ.get("PRISMORA_FRAMES_SEED")
+    return int(named) if named else random.SystemRandom().randrange(1 << 32)
+
+
+def sampled_frames(seed, count):
+    """count frames drawn by random.Random(seed): the same frames for the same seed."""
+    draw = random.Random(seed)
+    samples = []
+    for _ in range(count):
+        size = (draw.randint(SMALLEST_SAMPLED[0], LARGEST_SAMPLED[0]),
+                draw.randint(SMALLEST_SAMPLED[1], LARGEST_SAMPLED[1]))
+        frame_seed = draw.randrange(1 << 31)
+        seconds = draw.randint(1, int(LATEST_SAMPLED_SECONDS * 100)) / 100
+        mirrors = "on" if draw.random() < 0.75 else "off"
+        samples.append(Sample(size, frame_seed, seconds, mirrors))
+    return samples
 
 
 class Frame:
@@ -51,7 +89,7 @@ class Reference:
 
 
 def render_show(program, size, seed, seconds, mirrors, folder):
-    prefix = f"render_show_{size[0]}x{size[1]}_{int(round(seconds * 1000))}ms_{mirrors}"
+    prefix = f"render_show_{size[0]}x{size[1]}_{seed}_{int(round(seconds * 1000))}ms_{mirrors}"
     result = subprocess.run(
         [program, "--size", f"{size[0]}x{size[1]}", "--seed", str(seed), "--times",
          f"{seconds:g}", "--mirrors", mirrors, "--out", folder, "--prefix", prefix],

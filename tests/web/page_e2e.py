@@ -8,6 +8,7 @@ against render_show's on Mesa's OpenGL.
 """
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -82,8 +83,8 @@ class Context:
     def page(self, query=""):
         return self.server.root + "index.html" + query
 
-    def reference(self, size, seconds, mirrors):
-        return frames.render_show(self.args.render_show, size, SEED, seconds, mirrors,
+    def reference(self, size, seconds, mirrors, seed=SEED):
+        return frames.render_show(self.args.render_show, size, seed, seconds, mirrors,
                                   self.folder)
 
     def keep(self, frame, name):
@@ -106,8 +107,8 @@ def still(browser, address, size, timeout=240):
     return frames.Frame(width, height, rgb)
 
 
-def compare(context, frame, size, seconds, mirrors, what):
-    reference = context.reference(size, seconds, mirrors)
+def compare(context, frame, size, seconds, mirrors, what, seed=SEED):
+    reference = context.reference(size, seconds, mirrors, seed)
     passed, report = frames.judge(frame, reference, mirrors)
     log(f"{what}: {report}")
     if not passed:
@@ -177,6 +178,25 @@ def case_pinned_frames(context):
             frame = still(browser, context.page(query), size)
             compare(context, frame, size, seconds, mirrors,
                     f"{size[0]}x{size[1]} at {seconds:g} s, mirrors {mirrors}")
+
+
+def sampled(count):
+    seed = frames.sampling_seed()
+    log(f"frames drawn at random with seed {seed} (PRISMORA_FRAMES_SEED={seed} draws them again)")
+    return frames.sampled_frames(seed, count)
+
+
+def case_sampled_frames(context):
+    # Frames drawn at random over sizes, seeds, scene times and mirrors, each against
+    # render_show's: the bar holds for any frame, not only the pinned ones.
+    for sample in sampled(4):
+        with context.browser(sample.size) as browser:
+            query = f"?seed={sample.seed}&time={sample.seconds:g}"
+            if sample.mirrors == "off":
+                query += "&mirrors=off"
+            frame = still(browser, context.page(query), sample.size)
+        compare(context, frame, sample.size, sample.seconds, sample.mirrors, str(sample),
+                sample.seed)
 
 
 def case_from_folder(context):
@@ -328,19 +348,20 @@ def case_full_screen(context):
 
 def case_es2_frames(context):
     # The layer on Mesa's GLES 2 against Mesa's OpenGL, natively: the same rasteriser, so the
-    # layer's own faults show without the browser's.
+    # layer's own faults show without the browser's. Pinned frames, then two drawn at random.
     folder = context.folder
-    for size, seconds, mirrors in [((1280, 720), 21.0, "on"), ((640, 480), 12.5, "on"),
-                                   ((1280, 720), 21.0, "off")]:
-        prefix = os.path.join(folder, f"es2_{size[0]}x{size[1]}_{mirrors}")
-        import subprocess
-        result = subprocess.run([context.args.es2_show, f"{size[0]}x{size[1]}", str(SEED), mirrors,
-                                 prefix, str(int(seconds * 1000))], capture_output=True,
+    pinned = [frames.Sample(size, SEED, seconds, mirrors) for size, seconds, mirrors in
+              [((1280, 720), 21.0, "on"), ((640, 480), 12.5, "on"), ((1280, 720), 21.0, "off")]]
+    for sample in pinned + sampled(2):
+        size, milliseconds = sample.size, int(round(sample.seconds * 1000))
+        prefix = os.path.join(folder, f"es2_{size[0]}x{size[1]}_{sample.seed}_{sample.mirrors}")
+        result = subprocess.run([context.args.es2_show, f"{size[0]}x{size[1]}", str(sample.seed),
+                                 sample.mirrors, prefix, str(milliseconds)], capture_output=True,
                                 text=True, timeout=600)
         check(result.returncode == 0, f"es2_show failed: {result.stderr.strip()}")
-        frame = frames.read_png(f"{prefix}_{int(seconds * 1000)}ms.png")
-        compare(context, frame, size, seconds, mirrors,
-                f"GLES 2 {size[0]}x{size[1]} at {seconds:g} s, mirrors {mirrors}")
+        frame = frames.read_png(f"{prefix}_{milliseconds}ms.png")
+        compare(context, frame, size, sample.seconds, sample.mirrors, f"GLES 2 {sample}",
+                sample.seed)
 
 
 LOSE_CONTEXT = ("window.__lose = document.getElementById('show').getContext('webgl')"
@@ -611,6 +632,7 @@ def case_offline(context):
 
 CASES = {
     "pinned_frames": case_pinned_frames,
+    "sampled_frames": case_sampled_frames,
     "from_folder": case_from_folder,
     "frame_rate_cap": case_frame_rate_cap,
     "resize": case_resize,
