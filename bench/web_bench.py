@@ -82,7 +82,10 @@ def main():
     args = parser.parse_args()
     print("| file | bytes | gzipped (-9) |")
     print("|---|---|---|")
-    for name in ("index.html", "page.js", "prismora.js"):
+    # What a first visit downloads (the icons and the sharing preview only installers and
+    # link previews fetch).
+    for name in ("index.html", "page.css", "page.js", "prismora.js", "favicon.ico",
+                 "manifest.webmanifest", "service_worker.js"):
         with open(os.path.join(args.web, name), "rb") as f:
             data = f.read()
         print(f"| {name} | {len(data):,} | {len(gzip.compress(data, 9)):,} |")
