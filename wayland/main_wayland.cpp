@@ -1,10 +1,12 @@
 // prismora-wayland: the Prismora kaleidoscope on a Wayland desktop, as a screen saver over
 // every output (the default), in a window, or as the wallpaper.
+#include <signal.h>
+
 #include <cstdio>
 
+#include "platform/stop_signals.h"
 #include "prismora_version.h"
 #include "wayland/run_wayland.h"
-#include "wayland/stop_signals_linux.h"
 #include "wayland/wayland_options.h"
 
 int main(int argc, char** argv)
@@ -27,5 +29,8 @@ int main(int argc, char** argv)
         break;
     }
     installStopSignals();
+    // A compositor gone makes a write to its connection fail, which the loop reports; it must
+    // not kill the process first.
+    signal(SIGPIPE, SIG_IGN);
     return runWayland(parsed.options);
 }

@@ -14,7 +14,7 @@
 #include "wayland/client_wayland.h"
 #include "wayland/output_choice.h"
 #include "wayland/show_egl.h"
-#include "wayland/stop_signals_linux.h"
+#include "platform/stop_signals.h"
 
 namespace {
 

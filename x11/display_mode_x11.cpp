@@ -18,7 +18,7 @@
 #include "x11/frame_rate_text.h"
 #include "x11/resources_x11.h"
 #include "x11/show_seed.h"
-#include "x11/stop_signals_linux.h"
+#include "platform/stop_signals.h"
 #include "x11/window_cover_x11.h"
 #include "x11/windows_x11.h"
 

@@ -5,7 +5,7 @@
 
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
-#include "x11/stop_signals_linux.h"
+#include "platform/stop_signals.h"
 
 int main(int argc, char** argv)
 {

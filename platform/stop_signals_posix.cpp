@@ -1,5 +1,5 @@
-// The stop signals through a pipe the event loop polls, and the grace timer behind them.
-#include "wayland/stop_signals_linux.h"
+// Standard streams, stop signals and the grace timer, with POSIX calls only.
+#include "platform/stop_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,8 +12,9 @@
 
 namespace {
 
-// The orderly end (surfaces, GL, the connection) gets this long after a stop signal, so
-// that the process has ended within the second promised.
+// The orderly end (teardown, closing the display) gets this long after a stop signal: 400
+// ms, so that the process has ended, its exit included, within the half second the manual
+// page promises.
 constexpr long graceNanoseconds = 400000000;
 
 volatile std::sig_atomic_t stopSignal = 0;
@@ -21,7 +22,7 @@ int wakePipe[2] = {-1, -1};
 timer_t graceTimer{};
 bool graceTimerMade = false;
 
-// Only async-signal-safe calls here: write, timer_settime.
+// Only async-signal-safe calls from here on: write, timer_settime, _exit.
 void requestStop(int signal)
 {
     if (stopSignal != 0)
@@ -75,7 +76,6 @@ void installStopSignals()
         graceTimerMade = timer_create(CLOCK_MONOTONIC, &event, &graceTimer) == 0;
     }
     handle(SIGALRM, endAtOnce);
-    handle(SIGPIPE, SIG_IGN);  // a compositor gone: a failed write, not a killed process
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         handle(signal, requestStop);
 }
