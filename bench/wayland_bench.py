@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "wayland"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import compositors  # noqa: E402 (tests/wayland)
 import display  # noqa: E402 (tests/e2e)
+from hud import hud_env, hud_rates  # noqa: E402 (tests/e2e)
 
 SIZES = ((1920, 1080), (1280, 720))
 # Round r draws the show of the calendar seconds FIRST_SEED + r * SEED_STEP in every program,
@@ -44,31 +45,22 @@ SWAY = "prismora-wayland in sway (overlay layer)"
 WESTON = "prismora-wayland in weston (full-screen toplevel)"
 
 
-def hud_env(folder):
-    return {"GALLIUM_HUD": "fps", "GALLIUM_HUD_DUMP_DIR": folder,
-            "GALLIUM_HUD_PERIOD": str(PERIOD), "GALLIUM_HUD_VISIBLE": "false"}
-
-
-def rates(folder):
-    try:
-        with open(os.path.join(folder, "fps")) as f:
-            return [float(v) for v in f.read().split()]
-    except OSError:
-        return []
+def counting_env(folder):
+    return hud_env(folder, PERIOD, visible=False)
 
 
 def measure(process_pid, server_pid, folder, seconds):
     """(frames a second, program CPU ms per frame, server CPU ms per frame) of a program
     that runs until stopped, from the HUD's first figure on; None without frames."""
-    if not compositors.poll(lambda: rates(folder), 60, 0.05):
+    if not compositors.poll(lambda: hud_rates(folder), 60, 0.05):
         return None
-    skip = len(rates(folder))
+    skip = len(hud_rates(folder))
     program_start = compositors.cpu_seconds(process_pid)
     server_start = compositors.cpu_seconds(server_pid)
     time.sleep(seconds)
     program_cpu = compositors.cpu_seconds(process_pid) - program_start
     server_cpu = compositors.cpu_seconds(server_pid) - server_start
-    counted = rates(folder)[skip:]
+    counted = hud_rates(folder)[skip:]
     if not counted or not sum(counted):
         return None
     fps = sum(counted) / len(counted)
@@ -78,7 +70,7 @@ def measure(process_pid, server_pid, folder, seconds):
 
 def wayland_run(compositor, program, seed, seconds):
     hud = compositor.folder_of_its_own("hud-")
-    client = compositor.start([program, "--seed", str(seed)], env=hud_env(hud))
+    client = compositor.start([program, "--seed", str(seed)], env=counting_env(hud))
     try:
         return measure(client.pid, compositor.process.pid, hud, seconds)
     finally:
@@ -89,7 +81,7 @@ def wayland_run(compositor, program, seed, seconds):
 
 def x11_run(xvfb, bench, seed, seconds):
     with tempfile.TemporaryDirectory(prefix="prismora-hud-") as hud:
-        env = dict(os.environ, DISPLAY=xvfb.display, **hud_env(hud))
+        env = dict(os.environ, DISPLAY=xvfb.display, **counting_env(hud))
         env.setdefault("LP_NUM_THREADS", "2")
         process = subprocess.Popen([bench, "show", str(seed), "-root"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,

@@ -32,6 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "web"))
 from cases import Failure, check, poll  # noqa: E402 (tests/e2e)
+from hud import hud_env, hud_rates  # noqa: E402 (tests/e2e)
 from frames import read_png  # noqa: E402 (tests/web)
 
 # The unprivileged user sway and its clients run as (nobody on Debian).
@@ -478,15 +479,10 @@ class FrameCounter:
 
     def __init__(self, compositor):
         self.folder = compositor.folder_of_its_own("hud-")
-        self.env = {"GALLIUM_HUD": "fps", "GALLIUM_HUD_DUMP_DIR": self.folder,
-                    "GALLIUM_HUD_PERIOD": str(self.PERIOD), "GALLIUM_HUD_VISIBLE": "false"}
+        self.env = hud_env(self.folder, self.PERIOD, visible=False)
 
     def rates(self):
-        try:
-            with open(os.path.join(self.folder, "fps")) as f:
-                return [float(v) for v in f.read().split()]
-        except OSError:
-            return []
+        return hud_rates(self.folder)
 
     def wait(self, count, timeout):
         """Waits (bounded) until the HUD has written count figures."""

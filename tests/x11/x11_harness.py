@@ -19,6 +19,7 @@ from cases import (Failure, ProcessExpectations, check, log, poll,  # noqa: E402
                    stop_process)
 from display import Image, Xvfb, read_ppm, screenshot  # noqa: E402,F401
 from geometry import disc_radius  # noqa: E402
+from hud import hud_env, hud_rates  # noqa: E402
 from pictures import (changed_fraction, content_fraction, disc_points, luma,  # noqa: E402,F401
                       mirror_match, symmetric_picture)
 
@@ -460,14 +461,10 @@ class FrameCounter:
 
     def __init__(self, session):
         self.folder = session.temporary_folder("prismora-hud-")
-        self.env = {"GALLIUM_HUD": "fps", "GALLIUM_HUD_DUMP_DIR": self.folder}
+        self.env = hud_env(self.folder)
 
     def rates(self):
-        try:
-            with open(os.path.join(self.folder, "fps")) as f:
-                return [float(v) for v in f.read().split()]
-        except OSError:
-            return []
+        return hud_rates(self.folder)
 
     def wait(self, count, timeout):
         """The first count figures after the first (which covers start-up), waiting for them
