@@ -14,17 +14,6 @@ namespace {
 
 class Gl11Rounding : public Gl11Test {};
 
-void drawTexturedQuad()
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(1.0f, 0.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(0.0f, 1.0f);
-    glEnd();
-}
-
 std::string lastCallNamed(const std::string& name)
 {
     for (auto call = recorded.calls.rbegin(); call != recorded.calls.rend(); ++call) {
@@ -63,7 +52,7 @@ TEST_P(BlendFunction, TheSourceTermComesFromTheShaderWhereGlesBlendsItWithOne)
     c.blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     glBlendFunc(c.source, c.destination);
     EXPECT_EQ(lastCallNamed(std::string(c.sent).substr(0, std::string(c.sent).find(' '))), c.sent);
-    drawTexturedQuad();
+    drawUnitQuad();
     EXPECT_EQ(recorded.uniforms[recorded.uniformLocations["sourceTerm"]], c.sourceTerm);
     // Saved and given back, it is sent the same way again.
     glPushAttrib(GL_COLOR_BUFFER_BIT);
@@ -116,7 +105,7 @@ TEST_P(ClampedTextures, TheShaderClampsAndGlesMirrorsWhereItCan)
     EXPECT_EQ(recorded.textureParameters[GL_TEXTURE_WRAP_S], c.sentS);
     EXPECT_EQ(recorded.textureParameters[GL_TEXTURE_WRAP_T], c.sentT);
     glEnable(GL_TEXTURE_2D);
-    drawTexturedQuad();
+    drawUnitQuad();
     const std::string range = c.range;
     const std::string sent = lastCallNamed("Uniform4fv");
     ASSERT_GE(sent.size(), range.size());

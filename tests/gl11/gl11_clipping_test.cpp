@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "clip_planes.h"
 #include "gl11/clipping.h"
 
 namespace {
@@ -14,19 +15,6 @@ using gl11::Vertex;
 Vertex at(float x, float y, float s = 0.0f)
 {
     return Vertex{{x, y, 0.0f, 1.0f}, {x, y, 0.0f, 1.0f}, {s, 0.0f, 0.0f, 1.0f}};
-}
-
-ClipPlanes planes(std::initializer_list<std::initializer_list<double>> equations)
-{
-    ClipPlanes p;
-    for (const auto& e : equations) {
-        int k = 0;
-        for (double value : e)
-            p.equations[p.count][k++] = value;
-        p.index[p.count] = p.count;
-        ++p.count;
-    }
-    return p;
 }
 
 double area(const std::vector<Vertex>& triangles)

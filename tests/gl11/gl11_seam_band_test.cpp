@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "clip_planes.h"
 #include "gl11/seam_band.h"
 
 namespace {
@@ -56,19 +57,6 @@ struct BandCase {
 };
 
 void PrintTo(const BandCase& c, std::ostream* out) { *out << c.name; }
-
-ClipPlanes planes(std::initializer_list<std::initializer_list<double>> equations)
-{
-    ClipPlanes p;
-    for (const auto& e : equations) {
-        int k = 0;
-        for (double value : e)
-            p.equations[p.count][k++] = value;
-        p.index[p.count] = p.count;
-        ++p.count;
-    }
-    return p;
-}
 
 const Vertex a = at(-1.013f, -0.977f), b = at(1.031f, -1.0071f), c = at(0.9913f, 1.0437f),
              d = at(-1.0291f, 0.9617f);

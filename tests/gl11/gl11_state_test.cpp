@@ -153,34 +153,25 @@ TEST_F(Gl11State, WhatGl11WritesThatGles2SpellsOtherwise)
 
 TEST_F(Gl11State, TexturingAppliesOnlyToATextureThatCanBeSampled)
 {
-    const auto drawQuad = [] {
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glEnd();
-    };
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);  // no image: GL 1.1 draws untextured
-    drawQuad();
+    drawUnitQuad();
     EXPECT_EQ(recorded.environmentAtLastDraw, 0);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const unsigned char pixels[4 * 4 * 4] = {};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    drawQuad();  // the default minifying filter wants mipmaps, which there are none of
+    drawUnitQuad();  // the default minifying filter wants mipmaps, which there are none of
     EXPECT_EQ(recorded.environmentAtLastDraw, 0);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLfloat>(GL_LINEAR));
-    drawQuad();
+    drawUnitQuad();
     EXPECT_EQ(recorded.environmentAtLastDraw, 1);  // modulate
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLfloat>(GL_REPLACE));
-    drawQuad();
+    drawUnitQuad();
     EXPECT_EQ(recorded.environmentAtLastDraw, 2);
     glDisable(GL_TEXTURE_2D);
-    drawQuad();
+    drawUnitQuad();
     EXPECT_EQ(recorded.environmentAtLastDraw, 0);
 }
 

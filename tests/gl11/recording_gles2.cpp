@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "gl11/gl11.h"
+#include "platform/gl.h"
 
 Recorded recorded;
 
@@ -155,6 +156,17 @@ gl11::Gles2Api recordingApi()
 const float* vertexAt(int i)
 {
     return &recorded.lastUpload[static_cast<std::size_t>(i) * floatsPerVertex];
+}
+
+void drawUnitQuad()
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(0.0f, 1.0f);
+    glEnd();
 }
 
 std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)

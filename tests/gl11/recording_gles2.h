@@ -33,6 +33,9 @@ gl11::Gles2Api recordingApi();
 constexpr std::size_t floatsPerVertex = 13;
 const float* vertexAt(int i);
 
+// The unit square as one GL 1.1 quad at z 0, its texture coordinate (0, 0) given before it.
+void drawUnitQuad();
+
 // Where two call logs part: empty when they are the same.
 std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
