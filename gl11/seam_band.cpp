@@ -32,6 +32,14 @@ void splitPolygon(const std::vector<Vertex>& polygon, const double plane[4],
     }
 }
 
+// Room for count pieces, never less than there was: shrinking would free the polygons of the
+// pieces past count, which the next triangle needs again, so every draw would allocate.
+void makeRoom(std::vector<BandCell>& cells, std::size_t count)
+{
+    if (cells.size() < count)
+        cells.resize(count);
+}
+
 bool samePlace(const Vertex& a, const Vertex& b)
 {
     return std::memcmp(a.position, b.position, sizeof a.position) == 0;
@@ -71,23 +79,26 @@ void splitAtBand(const std::vector<Vertex>& triangles, const ClipPlanes& band, B
     std::vector<BandCell>& cells = split.cells;
     std::vector<BandCell>& next = split.next;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        cells.resize(1);
+        std::size_t live = 1;  // the pieces in use at the front of cells
+        makeRoom(cells, live);
         cells[0].polygon.assign(triangles.begin() + static_cast<std::ptrdiff_t>(t),
                                 triangles.begin() + static_cast<std::ptrdiff_t>(t + 3));
         cells[0].inside = true;
         // Every piece is split by every plane, so that two pieces meeting at an edge both take
         // the crossings on it: no vertex of one lies on an edge of the other.
         for (int p = 0; p < band.count; ++p) {
-            next.resize(2 * cells.size());
-            for (std::size_t k = 0; k < cells.size(); ++k) {
+            makeRoom(next, 2 * live);
+            for (std::size_t k = 0; k < live; ++k) {
                 splitPolygon(cells[k].polygon, band.equations[p], next[2 * k].polygon,
                              next[2 * k + 1].polygon);
                 next[2 * k].inside = cells[k].inside;
                 next[2 * k + 1].inside = false;
             }
             cells.swap(next);
+            live *= 2;
         }
-        for (const BandCell& cell : cells) {
+        for (std::size_t k = 0; k < live; ++k) {
+            const BandCell& cell = cells[k];
             for (std::size_t i = 2; i < cell.polygon.size(); ++i) {
                 if (samePlace(cell.polygon[0], cell.polygon[i - 1]) ||
                     samePlace(cell.polygon[i - 1], cell.polygon[i]) ||
