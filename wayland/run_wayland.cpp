@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/stop_signals.h"
 #include "wayland/client_wayland.h"
 #include "wayland/output_choice.h"
 #include "wayland/show_egl.h"
-#include "platform/stop_signals.h"
 
 namespace {
 

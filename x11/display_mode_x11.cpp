@@ -12,13 +12,13 @@
 
 #include "platform/gl.h"
 #include "platform/random.h"
+#include "platform/stop_signals.h"
 #include "render/frame_pacing.h"
 #include "render/polygon_count.h"
 #include "x11/errors_x11.h"
 #include "x11/frame_rate_text.h"
 #include "x11/resources_x11.h"
 #include "x11/show_seed.h"
-#include "platform/stop_signals.h"
 #include "x11/window_cover_x11.h"
 #include "x11/windows_x11.h"
 

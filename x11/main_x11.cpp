@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/stop_signals.h"
 #include "x11/display_mode_options.h"
 #include "x11/display_mode_x11.h"
-#include "platform/stop_signals.h"
 
 int main(int argc, char** argv)
 {
